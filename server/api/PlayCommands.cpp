@@ -1,0 +1,7 @@
+#include "server/api/Api.h"
+
+namespace server {
+
+void RegisterPlayCommands(Api&) {}
+
+}  // namespace server
