@@ -1,0 +1,42 @@
+#include "platform/DeviceId.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/AtomicFile.h"
+#include "platform/Sodium.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kHexLength = 32;
+
+bool Valid(const std::optional<std::string>& id) {
+    return id && id->size() == kHexLength &&
+           std::all_of(id->begin(), id->end(), [](unsigned char c) { return std::isxdigit(c) && !std::isupper(c); });
+}
+
+}  // namespace
+
+ErrorOr<std::string> DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
+    auto path = dataDir / "device_id";
+    auto id = AtomicFile::Read(path, 256);
+    if (Valid(id)) return *id;
+
+    EnsureSodium();
+    unsigned char raw[kHexLength / 2];
+    randombytes_buf(raw, sizeof raw);
+    std::string fresh(kHexLength + 1, '\0');
+    sodium_bin2hex(fresh.data(), fresh.size(), raw, sizeof raw);
+    fresh.resize(kHexLength);
+    Status saved = id ? AtomicFile::Write(path, fresh) : AtomicFile::CreateOnce(path, fresh);
+    if (id) spdlog::warn("device id file {} is damaged; made a new id", path.string());
+    if (!saved) return Error{saved.ErrorText()};
+    id = AtomicFile::Read(path, 256);
+    if (!Valid(id)) return Error{"cannot read back the device id file " + path.string()};
+    return *id;
+}
+
+}  // namespace platform

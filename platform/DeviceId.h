@@ -1,0 +1,16 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/ErrorOr.h"
+
+namespace platform {
+
+// A random id made on first start and kept in the data directory, so it survives restarts
+// and says nothing about the machine.
+class DeviceId {
+public:
+    static ErrorOr<std::string> LoadOrCreate(const std::filesystem::path& dataDir);
+};
+
+}  // namespace platform

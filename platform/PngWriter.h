@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ErrorOr.h"
+
+namespace platform {
+
+class PngWriter {
+public:
+    // Straight-alpha RGBA, row after row, as Renderer::ReadPixels gives it.
+    static Status Write(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height);
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+#include <string_view>
+
+#include "platform/ErrorOr.h"
+
+namespace platform {
+
+// Hands a web address to the desktop's browser (xdg-open, started directly with an argument
+// vector: no shell ever sees the address). Only http and https addresses are opened.
+class UrlOpener {
+public:
+    static Status Open(std::string_view url);
+};
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// Writes a fixture file, making its folders; returns its path.
+inline std::filesystem::path WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
