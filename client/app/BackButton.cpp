@@ -1,0 +1,12 @@
+#include "client/app/BackButton.h"
+
+#include <spdlog/spdlog.h>
+
+#include "client/app/SceneControlManager.h"
+
+void BackButton::OnClick() {
+    ButtonBase::OnClick();
+    spdlog::debug("BackButton");
+    spdlog::debug("- OnClickQuit ");
+    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1.0f);
+}

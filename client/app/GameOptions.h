@@ -1,0 +1,15 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the command line asked of this run.
+struct GameOptions {
+    bool headless = false;
+    std::optional<double> seconds;      // quit after this much game time
+    std::string screenshot;             // PNG path; empty: none
+    double screenshotAt = 0;
+    std::string size = "540x960";
+    std::string dataDir;                // empty: the user data dir
+    std::string server;                 // empty: start a local server
+    bool debugLog = false;
+};

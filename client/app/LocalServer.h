@@ -1,0 +1,30 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The game server run as a child process when no server address is given: it listens on a
+// free loopback port, keeps its database in the data dir and is stopped with the game.
+class LocalServer {
+public:
+    // Starts `program` (bingo-server beside this executable when empty); never blocks.
+    static std::optional<LocalServer> Start(const std::filesystem::path& dataDir, std::filesystem::path program = {});
+    ~LocalServer();
+    LocalServer(LocalServer&& other) noexcept;
+    LocalServer& operator=(LocalServer&&) = delete;
+
+    // Reads what the server printed so far; the base address once it listens, else empty.
+    const std::string& Poll();
+    bool Failed() const { return _failed; }
+
+private:
+    LocalServer(pid_t pid, int output) : _pid(pid), _output(output) {}
+
+    pid_t _pid = -1;
+    int _output = -1;
+    std::string _pending;
+    std::string _baseAddress;
+    bool _failed = false;
+};

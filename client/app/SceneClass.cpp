@@ -1,0 +1,10 @@
+#include "client/app/SceneClass.h"
+
+#include "client/app/SceneControlManager.h"
+
+void SceneClass::Awake() {
+    if (auto* manager = SceneControlManager::Instance()) {
+        manager->currentScene = this;
+        manager->currentSceneType = sceneType;
+    }
+}

@@ -1,0 +1,22 @@
+#include <CLI/CLI.hpp>
+
+#include "client/app/GameApp.h"
+
+int main(int argc, char** argv) {
+    GameOptions options;
+    CLI::App cli{"Bingo: play matches on one to four cards against a room of players."};
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window: no drawing, no sound, a virtual clock of 20 ms frames run as fast as possible");
+    cli.add_option("--seconds", options.seconds, "Quit after this many seconds of game time");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the screen at the game time given by --at, then quit (needs no display)");
+    cli.add_option("--at", options.screenshotAt, "Game time in seconds for --screenshot")->default_val(0);
+    cli.add_option("--size", options.size, "Window or screenshot size in pixels, as WIDTHxHEIGHT")
+        ->default_val("540x960");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Keep every file the game writes (settings, caches, the local server's database, logs) here");
+    cli.add_option("--server", options.server, "Play against the server at this address instead of a local one");
+    cli.add_flag("--debug", options.debugLog, "Write debug lines to the log");
+    CLI11_PARSE(cli, argc, argv);
+    return GameApp::Run(options);
+}
