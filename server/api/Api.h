@@ -46,9 +46,12 @@ private:
 };
 
 // Each command group registers its handlers; RegisterCommands.cpp calls them all.
-void RegisterAccountCommands(Api& api);  // login, info, friends, messages, admin reset
+void RegisterAccountCommands(Api& api);  // login, info
+void RegisterSocialCommands(Api& api);   // friends, friend requests, messages, ball requests
+void RegisterAdminCommands(Api& api);    // admin reset
 void RegisterSpecCommands(Api& api);     // spec versions and tables
 void RegisterPurchaseCommands(Api& api); // store purchases with receipt checks
 void RegisterPlayCommands(Api& api);     // match, daily bingo, lobby, spin, missions, shop, videos
+void RegisterCommands(Api& api);         // all of the above
 
 }  // namespace server

@@ -1,0 +1,45 @@
+#pragma once
+// What an operator configures: from the command line, the environment (BINGO_*) or a config
+// file of `name = value` lines, in that order of precedence. Secrets are never built in: a
+// missing token pepper or receipt key is generated once per data dir and kept in an owner-only
+// file there; the admin reset stays refused until a password is configured.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct Settings {
+    int port = 8080;
+    std::string bind = "127.0.0.1";
+    std::string db;       // "sqlite:PATH" or "postgresql://..."
+    std::string dataDir;  // generated secrets live here
+
+    std::string receiptKey;     // signs and checks store receipts (shared with the sandbox store)
+    std::string tokenPepper;    // keys the hash under which tokens are stored
+    std::string adminPassword;  // empty: the admin reset is refused
+    std::chrono::seconds tokenLifetime{7 * 24 * 3600};
+    std::size_t bodyLimit = 64 * 1024;
+    int loginPerMinutePerDevice = 10;
+    int loginPerMinutePerAddress = 600;
+    int threads = 128;
+    int dbPool = 16;
+    bool accessLog = true;
+    double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold
+
+    // Notes for the log about what was generated or read (never a secret's value).
+    std::vector<std::string> notes;
+
+    // Reads the environment through `getenv` and the config file when `configPath` is set;
+    // throws std::runtime_error naming the bad setting.
+    static Settings Load(const std::optional<std::string>& configPath,
+                         const std::function<const char*(const char*)>& getenv);
+
+    // Fills the missing secrets from (or into) files in dataDir.
+    void ProvideSecrets();
+};
+
+}  // namespace server

@@ -1,0 +1,113 @@
+// Sign-in (guest by device, social by account id) and other players' profiles.
+#include <charconv>
+
+#include "protocol/AccountRecords.h"
+#include "protocol/JsonMapping.h"
+#include "server/Settings.h"
+#include "server/api/Api.h"
+#include "server/api/Code.h"
+#include "server/api/SocialLists.h"
+#include "server/seed/SeedTables.h"
+#include "server/api/UserRecord.h"
+#include "server/db/Ids.h"
+#include "server/db/Ledger.h"
+#include "server/http/Tokens.h"
+
+namespace server {
+namespace {
+
+constexpr int kGuest = 1;
+constexpr int kSocial = 2;
+constexpr std::size_t kMaxAccountId = 128;
+constexpr std::size_t kMaxName = 64;
+
+std::int64_t Seconds(std::chrono::system_clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
+}
+
+// A starting amount from the option table; absent or unreadable counts as none.
+std::int64_t StartOption(std::string_view key) {
+    auto text = seed::Option(key);
+    std::int64_t value = 0;
+    if (!text) return 0;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    return ec == std::errc{} && end == text->data() + text->size() && value > 0 ? value : 0;
+}
+
+bool GiveStartingStock(Tx& tx, std::int64_t uid) {
+    std::vector<LedgerChange> stock{{Asset::Coin, StartOption("USER_START_COIN")},
+                                    {Asset::Ball, StartOption("USER_START_BALL")}};
+    if (std::int64_t items = StartOption("USER_START_ITEM"); items > 0) {
+        for (const auto& item : *seed::Table("item")) {
+            auto iid = item.find("iid");
+            if (iid != item.end() && iid->is_number_integer()) stock.push_back({Asset::Item, items, iid->get<int>()});
+        }
+    }
+    return Ledger::Apply(tx, uid, stock, "signup");
+}
+
+nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketUserLogin>(body);
+    if (!req) return Refused(Code::BadRequest);
+    std::string accountId = req->social_type == kGuest ? req->device_id : req->social_id;
+    if ((req->social_type != kGuest && req->social_type != kSocial) || accountId.empty() ||
+        accountId.size() > kMaxAccountId || req->social_name.size() > kMaxName)
+        return Refused(Code::BadRequest);
+
+    const std::int64_t now = Seconds(ctx.now);
+    Tx tx = ctx.store.Begin();
+    std::int64_t uid = 0;
+    if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
+                                 {req->social_type, accountId})) {
+        uid = found->Int(0);
+        if (req->social_type == kSocial && !req->social_name.empty())
+            tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, req->social_name, uid});
+        else
+            tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, uid});
+    } else {
+        uid = NextId(tx, "player");
+        std::string nickname = req->social_type == kSocial && !req->social_name.empty()
+                                   ? req->social_name
+                                   : "Guest " + std::to_string(uid);
+        std::string fbUid = req->social_type == kSocial ? accountId : "";
+        tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {uid, req->social_type, accountId, fbUid, nickname, now, now});
+        if (!GiveStartingStock(tx, uid)) return Refused(Code::ServerError);
+    }
+
+    ResPacketUserLogin answer;
+    answer.data.token = Tokens::Issue(tx, ctx.settings, uid, ctx.now);
+    answer.data.user = *LoadUser(tx, uid);
+    PacketUserFriendList lists = LoadFriendLists(tx, uid, ctx.now);
+    answer.data.friend_requested_bingo_list = std::move(lists.friend_requested_bingo_list);
+    answer.data.friend_uid_list = std::move(lists.friend_uid_list);
+    answer.data.friend_requested_list = std::move(lists.friend_requested_list);
+    answer.data.friend_recommend_list = std::move(lists.friend_recommend_list);
+    tx.Commit();
+    return protocol::ToJson(answer);
+}
+
+// Another player's record: the request's `uid` names that player.
+nlohmann::json Info(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketUserInfo>(body);
+    if (!req) return Refused(Code::BadRequest);
+    auto uid = ParseUid(req->uid);
+    if (!uid) return Refused(Code::UnknownPlayer);
+    Tx tx = ctx.store.BeginRead();
+    auto user = LoadUser(tx, *uid);
+    tx.Commit();
+    if (!user) return Refused(Code::UnknownPlayer);
+    ResPacketUserInfo answer;
+    answer.data.user = std::move(*user);
+    return protocol::ToJson(answer);
+}
+
+}  // namespace
+
+void RegisterAccountCommands(Api& api) {
+    api.Add("user/login", false, Login);
+    api.Add("user/info", true, Info);
+}
+
+}  // namespace server

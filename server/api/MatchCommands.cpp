@@ -1,0 +1,200 @@
+// Opening and settling a match, and the puzzle completion reward.
+#include <algorithm>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "protocol/JsonMapping.h"
+#include "protocol/MatchRecords.h"
+#include "server/Settings.h"
+#include "server/api/Api.h"
+#include "server/api/Code.h"
+#include "server/api/MatchProgress.h"
+#include "server/api/MissionProgress.h"
+#include "server/api/UserRecord.h"
+#include "server/db/Ids.h"
+#include "server/db/Ledger.h"
+#include "server/rules/MatchDeal.h"
+#include "server/rules/TallyCheck.h"
+#include "server/seed/GameTables.h"
+
+namespace server {
+namespace {
+
+constexpr int kChest = 3;
+
+const seed::GameTables& Tables() { return seed::GameTables::Default(); }
+
+std::int64_t UnixMillis(std::chrono::system_clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+PacketBingoDataInfo CardData(const rules::Card& card) {
+    PacketBingoDataInfo data;
+    std::vector<int>* columns[] = {&data.B, &data.I, &data.N, &data.G, &data.O};
+    for (int c = 0; c < rules::kCardSize; ++c)
+        for (int r = 0; r < rules::kCardSize; ++r)
+            if (!(r == 2 && c == 2)) columns[c]->push_back(card.cells[r][c]);
+    return data;
+}
+
+nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketGameStart>(body);
+    if (!req || req->count_user_card < rules::kMinCards || req->count_user_card > rules::kMaxCards)
+        return Refused(Code::BadRequest);
+
+    Tx tx = ctx.store.Begin();
+    if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
+    auto deal = rules::DealMatch(req->count_user_card, Tables().Room(), PlayRandom());
+
+    PacketGameStartInfo info;
+    nlohmann::json stock = nlohmann::json::array();
+    for (const auto& row : tx.Query("SELECT item_idx, count FROM player_items WHERE uid = ? AND count > 0 "
+                                    "ORDER BY item_idx",
+                                    {ctx.uid})) {
+        info.user_item.push_back({static_cast<int>(row.Int(0)), static_cast<int>(row.Int(1))});
+        stock.push_back({row.Int(0), row.Int(1)});
+    }
+    nlohmann::json cards = nlohmann::json::array();
+    for (const auto& card : deal.cards) {
+        cards.push_back(card.cells);
+        info.bingo_data.push_back(CardData(card));
+    }
+
+    // A new match abandons any match the player left unsettled.
+    tx.Exec("DELETE FROM open_matches WHERE uid = ?", {ctx.uid});
+    info.game_key = static_cast<int>(NextId(tx, "match"));
+    tx.Exec("INSERT INTO open_matches (game_key, uid, card_count, cards, stock, started_ms) VALUES (?, ?, ?, ?, ?, ?)",
+            {info.game_key, ctx.uid, req->count_user_card, cards.dump(), stock.dump(), UnixMillis(ctx.now)});
+    tx.Commit();
+
+    info.count_user_card = req->count_user_card;
+    info.count_player = deal.countPlayer;
+    info.count_card = deal.countCard;
+    info.count_remain_bingo = deal.countRemainBingo;
+    info.reduce_start = deal.reduceStart;
+    ResPacketGameStart answer;
+    answer.data = std::move(info);
+    return protocol::ToJson(answer);
+}
+
+rules::Tally TallyOf(const ReqPacketGameEnd& req) {
+    rules::Tally tally;
+    tally.score = req.score;
+    tally.countBingo = req.count_bingo;
+    tally.countRemainTurn = req.count_remain_turn;
+    tally.countMarking = req.count_marking;
+    tally.itemIndexList.assign(req.item_index_list.begin(), req.item_index_list.end());
+    tally.isDoubleXp = req.is_double_xp != 0;
+    tally.isDoubleCoin = req.is_double_coin != 0;
+    tally.addCoin = req.add_coin;
+    tally.partNoArray.assign(req.part_no_array.begin(), req.part_no_array.end());
+    return tally;
+}
+
+// Settles the open match once: taking it out of open_matches inside the transaction means a
+// replay, or a copy racing this one, finds no match. A refusal rolls everything back.
+nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketGameEnd>(body);
+    if (!req || (req->is_double_xp != 0 && req->is_double_xp != 1) ||
+        (req->is_double_coin != 0 && req->is_double_coin != 1))
+        return Refused(Code::BadRequest);
+
+    Tx tx = ctx.store.Begin();
+    auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
+                             "RETURNING card_count, stock, started_ms",
+                             {req->game_key, ctx.uid});
+    if (!taken) return Refused(Code::NotFound);
+    const auto* puzzle = Tables().Puzzle(req->puzzle_no);
+    auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
+    if (!puzzle || !player) return Refused(Code::BadRequest);
+    if (player->Int(0) < puzzle->unlockLevel) return Refused(Code::NotAllowed);
+
+    rules::OpenMatch match;
+    match.cardCount = static_cast<int>(taken->Int(0));
+    for (const auto& entry : nlohmann::json::parse(taken->Text(1))) match.stock[entry[0].get<int>()] = entry[1].get<std::int64_t>();
+    match.startedAt = rules::TimePoint(std::chrono::milliseconds(taken->Int(2)));
+
+    rules::TallyContext context;
+    context.ballSeconds = ctx.settings.ballSeconds;
+    context.itemKinds = Tables().ItemKinds();
+    context.countBonus = puzzle->countBonus;
+    context.maxPuzzle = puzzle->maxPuzzle;
+    context.unlockedPieces = UnlockedPieces(tx, ctx.uid, puzzle->pid);
+    auto tally = TallyOf(*req);
+    if (rules::CheckTally(match, tally, context, ctx.now)) return Refused(Code::NotAllowed);
+
+    std::map<int, std::int64_t> uses;
+    for (int id : req->item_index_list) ++uses[id];
+    for (auto [id, count] : uses)
+        if (!Ledger::Change(tx, ctx.uid, Asset::Item, -count, "match_use", id)) return Refused(Code::NotAllowed);
+
+    PacketGameEndInfo info;
+    std::vector<rules::Reward> rewards;
+    if (req->add_coin > 0) rewards.push_back({rules::RewardCoin, 0, req->add_coin});
+    auto chestItems = DrawPowerUps(uses[kChest] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
+    rewards.insert(rewards.end(), chestItems.begin(), chestItems.end());
+    info.user_level_up_info = GrantExp(tx, ctx.uid, req->score);
+    GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);
+    tx.Exec("UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
+            "count_card = count_card + ? WHERE uid = ?",
+            {req->count_bingo, match.cardCount, ctx.uid});
+
+    if (!req->part_no_array.empty()) {
+        auto pieces = context.unlockedPieces;
+        pieces.insert(pieces.end(), req->part_no_array.begin(), req->part_no_array.end());
+        std::sort(pieces.begin(), pieces.end());
+        StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, false);
+    }
+
+    AdvanceMissions(tx, ctx.uid, ctx.now, "GAME", 1);
+    AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req->count_bingo);
+    AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req->count_marking - match.cardCount);
+    AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req->item_index_list.size()));
+
+    info.user_rank_tier = UpdateRankTier(tx, ctx.uid);
+    info.postRankInfo = RankBoard(tx, ctx.uid);
+    info.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
+    info.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
+    info.user = *LoadUser(tx, ctx.uid);
+    tx.Commit();
+
+    ResPacketGameEnd answer;
+    answer.data = std::move(info);
+    return protocol::ToJson(answer);
+}
+
+nlohmann::json PuzzleClaim(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketGamePuzzleClaim>(body);
+    if (!req) return Refused(Code::BadRequest);
+    const auto* puzzle = Tables().Puzzle(req->puzzle_no);
+    if (!puzzle) return Refused(Code::NotFound);
+
+    Tx tx = ctx.store.Begin();
+    auto record = tx.QueryOne("SELECT pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? AND pid = ?",
+                              {ctx.uid, puzzle->pid});
+    if (!record || record->Int(1) != 0) return Refused(Code::NotAllowed);
+    auto pieces = nlohmann::json::parse(record->Text(0)).get<std::vector<int>>();
+    if (static_cast<int>(pieces.size()) < puzzle->maxPuzzle) return Refused(Code::NotAllowed);
+
+    PacketUserLevelUpInfo levelUp;
+    GrantRewards(tx, ctx.uid, puzzle->rewards, "puzzle", levelUp);
+    StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, true);
+
+    ResPacketGamePuzzleClaim answer;
+    answer.data.reward_list = ToWire(puzzle->rewards);
+    answer.data.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
+    answer.data.user = *LoadUser(tx, ctx.uid);
+    tx.Commit();
+    return protocol::ToJson(answer);
+}
+
+}  // namespace
+
+void RegisterMatchCommands(Api& api) {
+    api.Add("game/game_start", true, GameStart);
+    api.Add("game/game_end", true, GameEnd);
+    api.Add("game/puzzle_claim", true, PuzzleClaim);
+}
+
+}  // namespace server

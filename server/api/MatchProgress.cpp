@@ -1,0 +1,201 @@
+#include "server/api/MatchProgress.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "server/db/Ledger.h"
+#include "server/rules/RankTier.h"
+#include "server/rules/WeightedDraw.h"
+#include "server/seed/GameTables.h"
+
+namespace server {
+namespace {
+
+constexpr std::int64_t kMaxWireInt = INT_MAX;
+
+const seed::GameTables& Tables() { return seed::GameTables::Default(); }
+
+int Clamp(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+
+void Change(Tx& tx, std::int64_t uid, Asset asset, std::int64_t delta, std::string_view reason, int itemIdx = 0) {
+    if (!Ledger::Change(tx, uid, asset, delta, reason, itemIdx))
+        throw std::runtime_error("the ledger refused a grant");
+}
+
+void FoldLevelUp(PacketUserLevelUpInfo& into, const PacketUserLevelUpInfo& from) {
+    into.level = from.level;
+    if (!from.is_rewarded) return;
+    into.is_rewarded = 1;
+    into.reward_list.insert(into.reward_list.end(), from.reward_list.begin(), from.reward_list.end());
+}
+
+}  // namespace
+
+rules::Random& PlayRandom() {
+    thread_local rules::Random rng{std::random_device{}()};
+    return rng;
+}
+
+std::int64_t UnixSeconds(std::chrono::system_clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
+}
+
+PacketUserLevelUpInfo GrantExp(Tx& tx, std::int64_t uid, std::int64_t amount) {
+    auto row = tx.QueryOne("SELECT level, total_exp FROM players WHERE uid = ?", {uid});
+    if (!row) throw std::runtime_error("experience for an unknown player");
+    const int before = static_cast<int>(row->Int(0));
+    const std::int64_t exp = std::min(kMaxWireInt, row->Int(1) + std::max<std::int64_t>(0, amount));
+    const int after = std::max(before, Tables().Levels().LevelFor(exp));
+    tx.Exec("UPDATE players SET total_exp = ?, level = ?, score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END "
+            "WHERE uid = ?",
+            {exp, after, amount, kMaxWireInt, kMaxWireInt, amount, uid});
+
+    PacketUserLevelUpInfo levelUp;
+    levelUp.level = after;
+    if (after == before) return levelUp;
+    std::vector<rules::Reward> rewards;
+    for (int level = before + 1; level <= after; ++level)
+        for (const auto& reward : Tables().OptionRewards("LEVEL_UP_REWARD"))
+            if (reward.type != rules::RewardExp) rewards.push_back(reward);  // no level-up chain
+    PacketUserLevelUpInfo ignored;
+    GrantRewards(tx, uid, rewards, "level_up", ignored);
+    levelUp.is_rewarded = 1;
+    levelUp.reward_list = ToWire(rewards);
+    return levelUp;
+}
+
+void GrantRewards(Tx& tx, std::int64_t uid, const std::vector<rules::Reward>& rewards, std::string_view reason,
+                  PacketUserLevelUpInfo& levelUp) {
+    for (const auto& reward : rewards) {
+        switch (reward.type) {
+        case rules::RewardItem:
+            if (reward.index < 1 || reward.index > Tables().ItemKinds()) throw std::runtime_error("unknown power-up");
+            Change(tx, uid, Asset::Item, reward.amount, reason, reward.index);
+            break;
+        case rules::RewardCoin: Change(tx, uid, Asset::Coin, reward.amount, reason); break;
+        case rules::RewardBall: Change(tx, uid, Asset::Ball, reward.amount, reason); break;
+        case rules::RewardExp: FoldLevelUp(levelUp, GrantExp(tx, uid, reward.amount)); break;
+        default: break;
+        }
+    }
+}
+
+bool Spend(Tx& tx, std::int64_t uid, const rules::Reward& cost, std::string_view reason) {
+    Asset asset = cost.type == rules::RewardItem ? Asset::Item
+                  : cost.type == rules::RewardBall ? Asset::Ball
+                                                   : Asset::Coin;
+    return Ledger::Change(tx, uid, asset, -cost.amount, reason, cost.index).has_value();
+}
+
+std::vector<rules::Reward> DrawPowerUps(std::int64_t count) {
+    std::map<int, std::int64_t> drawn;
+    for (std::int64_t i = 0; i < count; ++i) {
+        int index = rules::DrawWeighted(Tables().ItemWeights(), PlayRandom());
+        if (index >= 0) ++drawn[index + 1];
+    }
+    std::vector<rules::Reward> rewards;
+    for (auto [id, amount] : drawn) rewards.push_back({rules::RewardItem, id, amount});
+    return rewards;
+}
+
+std::vector<PacketCommonReward> ToWire(const std::vector<rules::Reward>& rewards) {
+    std::vector<PacketCommonReward> wire;
+    for (const auto& r : rewards) wire.push_back({r.type, r.index, Clamp(r.amount)});
+    return wire;
+}
+
+PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid) {
+    PacketUserLevelUpInfo info;
+    if (auto row = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {uid})) info.level = Clamp(row->Int(0));
+    return info;
+}
+
+namespace {
+
+struct Standing {
+    int place = 0;  // 0: not ranked (no score yet)
+    int ranked = 0;
+};
+
+Standing StandingOf(Tx& tx, std::int64_t uid) {
+    Standing standing;
+    standing.ranked = Clamp(tx.QueryOne("SELECT COUNT(*) FROM players WHERE score > 0")->Int(0));
+    auto mine = tx.QueryOne("SELECT score FROM players WHERE uid = ?", {uid});
+    if (!mine || mine->Int(0) <= 0) return standing;
+    auto above = tx.QueryOne("SELECT COUNT(*) FROM players WHERE score > ? OR (score = ? AND uid < ?)",
+                             {mine->Int(0), mine->Int(0), uid});
+    standing.place = Clamp(above->Int(0) + 1);
+    return standing;
+}
+
+}  // namespace
+
+PacketRankInfo RankBoard(Tx& tx, std::int64_t uid) {
+    auto standing = StandingOf(tx, uid);
+    PacketRankInfo board;
+    board.my_rank = standing.place;
+    board.count_total_user = standing.ranked;
+    const auto above = Tables().OptionInt("RANK_BOARD_ABOVE", 7);
+    const auto below = Tables().OptionInt("RANK_BOARD_BELOW", 2);
+    const std::int64_t first = standing.place > 0 ? std::max<std::int64_t>(1, standing.place - above) : 1;
+    const std::int64_t count = above + below + 1;
+    std::int64_t rank = first;
+    for (const auto& row : tx.Query("SELECT uid, nickname, fb_uid, score FROM players WHERE score > 0 "
+                                    "ORDER BY score DESC, uid ASC LIMIT ? OFFSET ?",
+                                    {count, first - 1}))
+        board.ranking_list.push_back({row.Text(1), std::to_string(row.Int(0)), row.Text(2), Clamp(rank++),
+                                      Clamp(row.Int(3))});
+    return board;
+}
+
+PacketUserRankTier UpdateRankTier(Tx& tx, std::int64_t uid) {
+    auto standing = StandingOf(tx, uid);
+    auto level = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {uid});
+    const int tier = rules::TierFor(rules::TopPercent(standing.place, standing.ranked), Tables().RankSteps());
+    const int rewardTier = Tables().RewardTierFor(level ? Clamp(level->Int(0)) : 1);
+
+    auto progress = tx.QueryOne("SELECT best_tier FROM rank_progress WHERE uid = ?", {uid});
+    const int best = progress ? Clamp(progress->Int(0)) : rules::TierFor(100, Tables().RankSteps());
+
+    PacketUserRankTier info;
+    info.tier = tier;
+    info.reward_tier = rewardTier;
+    const auto* step = rules::FindStep(Tables().RankSteps(), tier, rewardTier);
+    info.reard_percent = std::to_string(step ? step->rankPercent : 100);
+    if (tier > best && step) {
+        PacketUserLevelUpInfo ignored;
+        GrantRewards(tx, uid, step->rewards, "rank_tier", ignored);
+        info.is_rewarded = 1;
+        info.reward_list = ToWire(step->rewards);
+    }
+    tx.Exec("INSERT INTO rank_progress (uid, reward_tier, best_tier) VALUES (?, ?, ?) ON CONFLICT (uid) DO UPDATE "
+            "SET reward_tier = excluded.reward_tier, best_tier = excluded.best_tier",
+            {uid, rewardTier, std::max(best, tier)});
+    tx.Exec("UPDATE players SET tier = ? WHERE uid = ?", {tier, uid});
+    return info;
+}
+
+std::vector<PacketUserPuzzleInfo> PuzzleInfo(Tx& tx, std::int64_t uid) {
+    std::vector<PacketUserPuzzleInfo> info;
+    for (const auto& row : tx.Query("SELECT pid, pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? ORDER BY pid", {uid}))
+        info.push_back({Clamp(row.Int(0)), nlohmann::json::parse(row.Text(1)).get<std::vector<int>>(),
+                        Clamp(row.Int(2))});
+    return info;
+}
+
+std::vector<int> UnlockedPieces(Tx& tx, std::int64_t uid, int pid) {
+    auto row = tx.QueryOne("SELECT pieces FROM puzzle_pieces WHERE uid = ? AND pid = ?", {uid, pid});
+    return row ? nlohmann::json::parse(row->Text(0)).get<std::vector<int>>() : std::vector<int>{};
+}
+
+void StorePuzzle(Tx& tx, std::int64_t uid, int pid, const std::vector<int>& pieces, bool rewarded) {
+    tx.Exec("INSERT INTO puzzle_pieces (uid, pid, pieces, is_rewarded) VALUES (?, ?, ?, ?) ON CONFLICT (uid, pid) "
+            "DO UPDATE SET pieces = excluded.pieces, is_rewarded = excluded.is_rewarded",
+            {uid, pid, nlohmann::json(pieces).dump(), rewarded ? 1 : 0});
+}
+
+}  // namespace server

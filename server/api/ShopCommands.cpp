@@ -1,0 +1,36 @@
+// Power-up bundles bought with coins: the price is taken first, and never below zero.
+#include "protocol/JsonMapping.h"
+#include "protocol/LobbyRecords.h"
+#include "server/api/Api.h"
+#include "server/api/Code.h"
+#include "server/api/MatchProgress.h"
+#include "server/api/UserRecord.h"
+#include "server/seed/GameTables.h"
+
+namespace server {
+namespace {
+
+nlohmann::json BuyItem(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketBuyItem>(body);
+    if (!req) return Refused(Code::BadRequest);
+    const auto* product = seed::GameTables::Default().ShopItem(req->sid);
+    if (!product) return Refused(Code::NotFound);
+
+    Tx tx = ctx.store.Begin();
+    if (!Spend(tx, ctx.uid, {rules::RewardCoin, 0, product->coinPrice}, "buy_item")) return Refused(Code::NotAllowed);
+    auto rewards = DrawPowerUps(product->rewardAmount);
+    PacketUserLevelUpInfo levelUp;
+    GrantRewards(tx, ctx.uid, rewards, "buy_item", levelUp);
+
+    ResPacketBuyItem answer;
+    answer.data.reward_list = ToWire(rewards);
+    answer.data.user = *LoadUser(tx, ctx.uid);
+    tx.Commit();
+    return protocol::ToJson(answer);
+}
+
+}  // namespace
+
+void RegisterShopCommands(Api& api) { api.Add("shop/buy_item", true, BuyItem); }
+
+}  // namespace server

@@ -1,0 +1,68 @@
+// The daily wheels: free once a day, one video spin a day, coin spins at the price of the
+// wheel the player's level opens. The prize is drawn here from the slots' weights.
+#include "protocol/JsonMapping.h"
+#include "protocol/LobbyRecords.h"
+#include "server/api/Api.h"
+#include "server/api/Code.h"
+#include "server/api/LobbyDailyCounts.h"
+#include "server/api/MatchProgress.h"
+#include "server/api/MissionProgress.h"
+#include "server/api/UserRecord.h"
+#include "server/rules/WeightedDraw.h"
+
+namespace server {
+namespace {
+
+constexpr int kFreeSpin = 1, kCoinSpin = 2, kVideoSpin = 3;
+constexpr int kFreeWheelTier = 0, kVideoWheelTier = 6;
+
+const seed::GameTables& Tables() { return seed::GameTables::Default(); }
+
+nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
+    auto req = protocol::FromJson<ReqPacketLobbySpin>(body);
+    if (!req || req->spin_type < kFreeSpin || req->spin_type > kVideoSpin) return Refused(Code::BadRequest);
+
+    Tx tx = ctx.store.Begin();
+    auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
+    if (!player) return Refused(Code::UnknownPlayer);
+    const int level = static_cast<int>(player->Int(0));
+
+    const char* allowance = req->spin_type == kFreeSpin ? "free_spin" : req->spin_type == kVideoSpin ? "ad_spin" : nullptr;
+    const char* limit = req->spin_type == kFreeSpin ? "SPIN_FREE_DAILY" : "SPIN_AD_DAILY";
+    if (allowance && DailyCount(tx, ctx.uid, ctx.now, allowance) >= Tables().OptionInt(limit, 1))
+        return Refused(Code::NotAllowed);
+
+    int tier = req->spin_type == kFreeSpin ? kFreeWheelTier
+             : req->spin_type == kVideoSpin ? kVideoWheelTier
+                                            : Tables().CoinWheelTier(level);
+    auto slots = Tables().Wheel(req->spin_type, tier);
+    if (slots.empty()) return Refused(Code::NotFound);
+    if (req->spin_type == kCoinSpin && !Spend(tx, ctx.uid, {rules::RewardCoin, 0, slots.front().spinPrice}, "coin_spin"))
+        return Refused(Code::NotAllowed);
+
+    std::vector<std::int64_t> weights;
+    for (const auto& slot : slots) weights.push_back(slot.weight);
+    const auto& won = slots[rules::DrawWeighted(weights, PlayRandom())];
+
+    PacketLobbySpin data;
+    data.user_level_up_info = NoLevelUp(tx, ctx.uid);
+    GrantRewards(tx, ctx.uid, {won.reward}, "daily_spin", data.user_level_up_info);
+    if (allowance) CountDaily(tx, ctx.uid, ctx.now, allowance);
+    AdvanceMissions(tx, ctx.uid, ctx.now, "SPIN", 1);
+
+    data.reward_data = {won.spinNo, won.reward.type, won.reward.index, static_cast<int>(won.reward.amount)};
+    data.rank_info = RankBoard(tx, ctx.uid);
+    data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
+    data.user = *LoadUser(tx, ctx.uid);
+    tx.Commit();
+
+    ResPacketLobbySpin answer;
+    answer.data = std::move(data);
+    return protocol::ToJson(answer);
+}
+
+}  // namespace
+
+void RegisterSpinCommands(Api& api) { api.Add("lobby/daily_spin", true, DailySpin); }
+
+}  // namespace server

@@ -1,0 +1,16 @@
+#pragma once
+// The player's whole record as every answer that changes what the player owns carries it.
+#include <cstdint>
+#include <optional>
+
+#include "protocol/PacketUserDataInfo.h"
+#include "server/db/Store.h"
+
+namespace server {
+
+std::optional<PacketUserDataInfo> LoadUser(Tx& tx, std::int64_t uid);
+
+// Player ids travel as decimal text; anything else names nobody.
+std::optional<std::int64_t> ParseUid(std::string_view text);
+
+}  // namespace server

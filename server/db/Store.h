@@ -1,0 +1,112 @@
+#pragma once
+// Transactions over SQLite or PostgreSQL with one SQL dialect: `?` placeholders and statements
+// both engines accept, so every command and migration runs unchanged on either back end.
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace server {
+
+// A statement parameter or a result cell.
+class Value {
+public:
+    Value() = default;
+    Value(std::nullptr_t) {}
+    template <std::integral T>
+    Value(T v) : _v(static_cast<std::int64_t>(v)) {}
+    Value(double v) : _v(v) {}
+    Value(std::string v) : _v(std::move(v)) {}
+    Value(std::string_view v) : _v(std::string(v)) {}
+    Value(const char* v) : _v(std::string(v)) {}
+
+    bool IsNull() const { return std::holds_alternative<std::monostate>(_v); }
+    std::int64_t Int() const;
+    double Real() const;
+    std::string Text() const;
+    const std::variant<std::monostate, std::int64_t, double, std::string>& Raw() const { return _v; }
+
+private:
+    std::variant<std::monostate, std::int64_t, double, std::string> _v;
+};
+
+using Params = std::vector<Value>;
+
+class Row {
+public:
+    explicit Row(std::vector<Value> cells) : _cells(std::move(cells)) {}
+    std::int64_t Int(std::size_t column) const { return At(column).Int(); }
+    double Real(std::size_t column) const { return At(column).Real(); }
+    std::string Text(std::size_t column) const { return At(column).Text(); }
+    bool IsNull(std::size_t column) const { return At(column).IsNull(); }
+    std::size_t Size() const { return _cells.size(); }
+
+private:
+    const Value& At(std::size_t column) const;
+    std::vector<Value> _cells;
+};
+
+// Two transactions collided (serialization failure, busy database): the whole unit of work
+// may be run again from the start.
+class TxConflict : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Any other database failure.
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a back end implements for one open transaction.
+class TxBackend {
+public:
+    virtual ~TxBackend() = default;
+    virtual std::int64_t Exec(std::string_view sql, const Params& params) = 0;
+    virtual std::vector<Row> Query(std::string_view sql, const Params& params) = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+};
+
+// One transaction; rolls back when destroyed without Commit().
+class Tx {
+public:
+    explicit Tx(std::unique_ptr<TxBackend> backend) : _backend(std::move(backend)) {}
+    Tx(Tx&&) = default;
+    Tx& operator=(Tx&&) = delete;
+    ~Tx();
+
+    std::int64_t Exec(std::string_view sql, const Params& params = {});
+    std::vector<Row> Query(std::string_view sql, const Params& params = {});
+    std::optional<Row> QueryOne(std::string_view sql, const Params& params = {});
+    void Commit();
+    void Rollback();
+    bool Open() const { return _backend != nullptr; }
+
+private:
+    TxBackend& Backend();
+    std::unique_ptr<TxBackend> _backend;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+    // "sqlite:PATH" or "postgresql://..." (also "postgres://...").
+    static std::unique_ptr<Store> Open(const std::string& url, int poolSize);
+
+    virtual Tx Begin() = 0;      // may write; writers are serialised or checked for conflicts
+    virtual Tx BeginRead() = 0;  // reads only
+    // One read statement on its own, without the round trips of a transaction around it.
+    virtual std::optional<Row> ReadOne(std::string_view sql, const Params& params) = 0;
+    // Held inside the migration transaction so two servers starting together migrate in turn.
+    virtual void LockForMigration(Tx& tx) = 0;
+    virtual std::string Engine() const = 0;
+};
+
+}  // namespace server

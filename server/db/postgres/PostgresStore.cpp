@@ -1,0 +1,173 @@
+#include "server/db/postgres/PostgresStore.h"
+
+#include <optional>
+
+#include <pqxx/pqxx>
+
+namespace server {
+namespace {
+
+template <class F>
+auto Mapped(F&& run) -> decltype(run()) {
+    try {
+        return run();
+    } catch (const pqxx::transaction_rollback& e) {
+        throw TxConflict(e.what());
+    } catch (const pqxx::broken_connection& e) {
+        throw StoreError(std::string("database connection lost: ") + e.what());
+    } catch (const pqxx::failure& e) {
+        throw StoreError(e.what());
+    }
+}
+
+class PostgresTx final : public TxBackend {
+public:
+    PostgresTx(PostgresStore& store, std::unique_ptr<pqxx::connection_base> connection)
+        : _store(store), _connection(std::move(connection)) {
+        _work.emplace(*_connection);
+    }
+    ~PostgresTx() override {
+        bool healthy = _connection->is_open();
+        try {
+            if (healthy && _inTransaction) _work->exec("ROLLBACK");
+            _work->commit();  // ends the autocommit wrapper only; the real transaction is ours
+        } catch (...) {
+            healthy = false;
+        }
+        _work.reset();
+        _store.Release(healthy ? std::move(_connection) : nullptr);
+    }
+
+    void Start(const char* beginSql) {
+        Mapped([&] { return _work->exec(beginSql); });
+        _inTransaction = true;
+    }
+
+    std::int64_t Exec(std::string_view sql, const Params& params) override {
+        return static_cast<std::int64_t>(Run(sql, params).affected_rows());
+    }
+
+    std::vector<Row> Query(std::string_view sql, const Params& params) override {
+        pqxx::result result = Run(sql, params);
+        std::vector<Row> rows;
+        rows.reserve(result.size());
+        for (const auto& r : result) {
+            std::vector<Value> cells;
+            cells.reserve(r.size());
+            for (const auto& field : r) {
+                if (field.is_null()) cells.emplace_back();
+                else cells.emplace_back(std::string(field.c_str(), field.size()));
+            }
+            rows.emplace_back(std::move(cells));
+        }
+        return rows;
+    }
+
+    void Commit() override {
+        Mapped([&] { return _work->exec("COMMIT"); });
+        _inTransaction = false;
+    }
+    void Rollback() override {
+        _inTransaction = false;
+        Mapped([&] { return _work->exec("ROLLBACK"); });
+    }
+
+private:
+    pqxx::result Run(std::string_view sql, const Params& params) {
+        if (params.empty()) return Mapped([&] { return _work->exec(std::string(sql)); });
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> pointers(params.size(), nullptr);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (params[i].IsNull()) continue;
+            texts[i] = params[i].Text();
+            pointers[i] = texts[i].c_str();
+        }
+        return Mapped([&] {
+            return _work->exec_params(PostgresStore::Translate(sql), pqxx::prepare::make_dynamic_params(pointers));
+        });
+    }
+
+    PostgresStore& _store;
+    std::unique_ptr<pqxx::connection_base> _connection;
+    std::optional<pqxx::nontransaction> _work;
+    bool _inTransaction = false;
+};
+
+}  // namespace
+
+PostgresStore::PostgresStore(std::string url, int poolSize) : _url(std::move(url)), _poolSize(std::max(1, poolSize)) {
+    Release(Acquire());  // fail at start, not at the first request, when the database is unreachable
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
+    {
+        std::unique_lock lock(_mutex);
+        _released.wait(lock, [&] { return !_idle.empty() || _open < _poolSize; });
+        if (!_idle.empty()) {
+            auto connection = std::move(_idle.back());
+            _idle.pop_back();
+            return connection;
+        }
+        ++_open;
+    }
+    try {
+        return Mapped([&] { return std::unique_ptr<pqxx::connection_base>(std::make_unique<pqxx::connection>(_url)); });
+    } catch (...) {
+        Release(nullptr);
+        throw;
+    }
+}
+
+void PostgresStore::Release(std::unique_ptr<pqxx::connection_base> connection) {
+    {
+        std::lock_guard lock(_mutex);
+        if (connection) _idle.push_back(std::move(connection));
+        else --_open;
+    }
+    _released.notify_one();
+}
+
+Tx PostgresStore::Start(const char* beginSql) {
+    auto tx = std::make_unique<PostgresTx>(*this, Acquire());
+    tx->Start(beginSql);
+    return Tx(std::move(tx));
+}
+
+std::optional<Row> PostgresStore::ReadOne(std::string_view sql, const Params& params) {
+    PostgresTx single(*this, Acquire());  // no BEGIN: the one statement is its own transaction
+    auto rows = single.Query(sql, params);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+Tx PostgresStore::Begin() { return Start("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
+
+Tx PostgresStore::BeginRead() { return Start("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
+
+void PostgresStore::LockForMigration(Tx& tx) { tx.Query("SELECT pg_advisory_xact_lock(?)", {Value(7402201)}); }
+
+std::string PostgresStore::Translate(std::string_view sql) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    int next = 1;
+    char quote = 0;
+    for (char c : sql) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            out += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+        } else if (c == '?') {
+            out += '$';
+            out += std::to_string(next++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace server

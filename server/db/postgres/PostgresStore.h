@@ -1,0 +1,48 @@
+#pragma once
+// PostgreSQL back end for several server processes sharing one database: a small connection
+// pool, SERIALIZABLE transactions, and serialization failures reported as TxConflict so the
+// caller runs the unit of work again.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/db/Store.h"
+
+namespace pqxx {
+class connection_base;
+}
+
+namespace server {
+
+class PostgresStore final : public Store {
+public:
+    PostgresStore(std::string url, int poolSize);
+    ~PostgresStore() override;
+
+    Tx Begin() override;
+    Tx BeginRead() override;
+    std::optional<Row> ReadOne(std::string_view sql, const Params& params) override;
+    void LockForMigration(Tx& tx) override;
+    std::string Engine() const override { return "postgresql"; }
+
+    // A connection that broke is passed as nullptr: its pool slot opens again.
+    void Release(std::unique_ptr<pqxx::connection_base> connection);
+
+    // `?` placeholders become `$1`, `$2`, … outside quoted text.
+    static std::string Translate(std::string_view sql);
+
+private:
+    Tx Start(const char* beginSql);
+    std::unique_ptr<pqxx::connection_base> Acquire();
+
+    std::string _url;
+    int _poolSize;
+    int _open = 0;
+    std::mutex _mutex;
+    std::condition_variable _released;
+    std::vector<std::unique_ptr<pqxx::connection_base>> _idle;
+};
+
+}  // namespace server

@@ -1,0 +1,200 @@
+#include "server/http/HttpServer.h"
+
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "protocol/Commands.h"
+#include "server/Settings.h"
+#include "server/api/Api.h"
+#include "server/api/Code.h"
+#include "server/db/Store.h"
+#include "server/http/Tokens.h"
+
+namespace server {
+namespace {
+
+constexpr const char* kPrefix = "/api/v1/";
+constexpr int kAttempts = 8;
+const std::string kLoginCommand = "user/login";
+
+std::string BearerToken(const std::string& authorization) {
+    constexpr std::string_view scheme = "Bearer ";
+    if (authorization.size() <= scheme.size() || authorization.compare(0, scheme.size(), scheme) != 0) return {};
+    return authorization.substr(scheme.size());
+}
+
+// Conflicting transactions retry after a short random pause, so two colliding requests do
+// not collide again in step.
+void PauseBeforeRetry(int attempt) {
+    thread_local std::minstd_rand random{std::random_device{}()};
+    std::uniform_int_distribution<int> micros(0, 200 * attempt * attempt);
+    std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
+}
+
+int CodeOf(const nlohmann::json& answer) {
+    if (!answer.is_object()) return 0;
+    auto it = answer.find("code");
+    return it != answer.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+// The library listens with a queue of 5 pending connections and offers no setting; a burst of
+// players reconnecting at once would see resets. listen() again on the bound socket widens it.
+void WidenAcceptQueue(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        int accepting = 0;
+        socklen_t size = sizeof accepting;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &size) != 0 || !accepting) continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        int bound = address.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                    : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                    : -1;
+        if (bound == port) ::listen(fd, SOMAXCONN);
+    }
+}
+
+}  // namespace
+
+HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
+    : _store(store),
+      _settings(settings),
+      _loginsByDevice(settings.loginPerMinutePerDevice),
+      _loginsByAddress(settings.loginPerMinutePerAddress),
+      _server(std::make_unique<httplib::Server>()) {
+    int threads = settings.threads;
+    _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    _server->set_tcp_nodelay(true);
+    _server->set_keep_alive_max_count(100'000);
+    _server->set_keep_alive_timeout(5);
+    _server->set_read_timeout(10, 0);
+    _server->set_write_timeout(10, 0);
+    _server->set_payload_max_length(settings.bodyLimit);
+    // The protocol's table says which commands exist and which need the token; a handler
+    // that disagrees is a build mistake, found at start.
+    for (const auto& info : protocol::commands::kTable) {
+        std::string name(info.path.substr(std::char_traits<char>::length(kPrefix)));
+        const Command* command = api.Find(name);
+        if (!command) {
+            spdlog::warn("no handler for {}", info.path);
+            continue;
+        }
+        if (command->needsToken != info.needsToken)
+            throw std::logic_error("handler for " + std::string(info.path) + " disagrees on the token");
+        _routes[name] = command;
+    }
+    for (const auto& [name, command] : api.All())
+        if (!_routes.count(name)) spdlog::warn("handler {} is not a protocol command; not served", name);
+    _server->Post(R"(/api/v1/[a-z_]+/[a-z_]+)",
+                  [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+    // Anything the routes did not answer (unknown path, oversize body, bad method) still
+    // answers JSON with a code.
+    _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
+                                                                          httplib::Response& response) {
+        Code code = response.status == 413 ? Code::TooLarge
+                    : response.status == 404 ? Code::UnknownCommand
+                                             : Code::BadRequest;
+        response.set_content(Refused(code).dump(), "application/json");
+        if (_settings.accessLog)
+            spdlog::info("{} {} {} {} code={}", request.remote_addr, request.method, request.path, response.status,
+                         static_cast<int>(code));
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    _server->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
+                                      std::exception_ptr) {
+        spdlog::error("{} failed outside the command table", request.path);
+        response.status = 200;
+        response.set_content(Refused(Code::ServerError).dump(), "application/json");
+    });
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::Bind() {
+    int port = _settings.port;
+    if (port == 0) port = _server->bind_to_any_port(_settings.bind);
+    else if (!_server->bind_to_port(_settings.bind, port)) port = -1;
+    if (port > 0) WidenAcceptQueue(port);
+    return port;
+}
+
+void HttpServer::Listen() { _server->listen_after_bind(); }
+
+void HttpServer::Stop() { _server->stop(); }
+
+void HttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
+    auto started = std::chrono::steady_clock::now();
+    std::string name = request.path.substr(std::char_traits<char>::length(kPrefix));
+    int status = 200;
+    nlohmann::json answer =
+        Dispatch(name, request.body, request.get_header_value("Authorization"), request.remote_addr, status);
+    response.status = status;
+    response.set_content(answer.dump(), "application/json");
+    if (_settings.accessLog) {
+        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        spdlog::info("{} POST {} {} code={} {}us", request.remote_addr, request.path, status, CodeOf(answer),
+                     micros.count());
+    }
+}
+
+nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& body,
+                                    const std::string& authorization, const std::string& address, int& status) {
+    status = 200;
+    auto route = _routes.find(name);
+    const Command* command = route == _routes.end() ? nullptr : route->second;
+    if (!command) {
+        status = 404;
+        return Refused(Code::UnknownCommand);
+    }
+    nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return Refused(Code::BadRequest);
+
+    Context ctx{_store, _settings, 0, address, std::chrono::system_clock::now()};
+    try {
+        if (command->needsToken) {
+            std::string token = BearerToken(authorization);
+            if (token.empty()) return Refused(Code::Unauthorized);
+            std::optional<std::int64_t> uid;
+            for (int attempt = 1; !uid; ++attempt) {
+                try {
+                    uid = Tokens::Resolve(_store, _settings, token, ctx.now);
+                    if (!uid) return Refused(Code::Unauthorized);
+                } catch (const TxConflict&) {
+                    if (attempt >= kAttempts) throw;
+                    PauseBeforeRetry(attempt);
+                }
+            }
+            ctx.uid = *uid;
+        }
+        if (name == kLoginCommand) {
+            auto steady = std::chrono::steady_clock::now();
+            auto device = json.find("device_id");
+            if (device != json.end() && device->is_string() && !device->get_ref<const std::string&>().empty() &&
+                !_loginsByDevice.Allow(device->get<std::string>(), steady))
+                return Refused(Code::RateLimited);
+            if (!_loginsByAddress.Allow(address, steady)) return Refused(Code::RateLimited);
+        }
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return command->handler(ctx, json);
+            } catch (const TxConflict&) {
+                if (attempt >= kAttempts) throw;
+                PauseBeforeRetry(attempt);
+            }
+        }
+    } catch (const nlohmann::json::exception&) {
+        return Refused(Code::BadRequest);
+    } catch (const std::exception& e) {
+        // Never the body: it may hold a receipt or a password.
+        spdlog::error("command {} failed: {}", name, e.what());
+        return Refused(Code::ServerError);
+    }
+}
+
+}  // namespace server

@@ -1,0 +1,52 @@
+#pragma once
+// Serves the command table over HTTP: every command a POST under /api/v1/, each answer a JSON
+// body with `code`. Here live the rules every command shares: body limit, JSON checks, the
+// bearer token, the sign-in rate limits, retries after transaction conflicts, and the access
+// log (which never holds a body, a token or a header).
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/http/RateLimiter.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace server {
+
+class Api;
+struct Command;
+class Store;
+struct Settings;
+
+class HttpServer {
+public:
+    HttpServer(const Api& api, Store& store, const Settings& settings);
+    ~HttpServer();
+
+    // Binds the configured address; port 0 takes a free one. Returns the port, or -1.
+    int Bind();
+    void Listen();  // until Stop()
+    void Stop();
+
+    // One command, as the route runs it; `status` gets the HTTP status.
+    nlohmann::json Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
+                            const std::string& address, int& status);
+
+private:
+    void Serve(const httplib::Request& request, httplib::Response& response);
+
+    Store& _store;
+    const Settings& _settings;
+    RateLimiter _loginsByDevice;
+    RateLimiter _loginsByAddress;
+    std::map<std::string, const Command*, std::less<>> _routes;
+    std::unique_ptr<httplib::Server> _server;
+};
+
+}  // namespace server

@@ -1,0 +1,27 @@
+#pragma once
+// Access tokens: 256 random bits handed to the player once; the database keeps only a hash
+// keyed with the pepper, so a copy of the database signs nobody in.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/db/Store.h"
+
+namespace server {
+
+struct Settings;
+
+class Tokens {
+public:
+    static std::string Issue(Tx& tx, const Settings& settings, std::int64_t uid,
+                             std::chrono::system_clock::time_point now);
+    // The signed-in player, or none for an unknown, forged or expired token.
+    static std::optional<std::int64_t> Resolve(Store& store, const Settings& settings, std::string_view token,
+                                               std::chrono::system_clock::time_point now);
+
+private:
+    static std::string Hash(const Settings& settings, std::string_view token);
+};
+
+}  // namespace server

@@ -1,0 +1,111 @@
+// bingo-server: prints "listening on ADDRESS:PORT" as its first line on stdout once it
+// accepts connections, logs to stderr, and stops cleanly on SIGTERM or SIGINT.
+#include <pthread.h>
+#include <signal.h>
+#include <sodium.h>
+
+#include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "server/Settings.h"
+#include "server/api/Api.h"
+#include "server/db/Migrations.h"
+#include "server/db/Store.h"
+#include "server/http/HttpServer.h"
+#include "server/seed/SeedTables.h"
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/bingo-server";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/bingo-server";
+    return "bingo-server-data";
+}
+
+int Run(server::Settings& settings) {
+    // The signal watcher below is the only thread that takes SIGTERM/SIGINT; every thread
+    // started after this inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    settings.ProvideSecrets();
+    for (const auto& note : settings.notes) spdlog::info("{}", note);
+    if (settings.adminPassword.empty()) spdlog::info("no admin password configured: admin reset is refused");
+
+    auto store = server::Store::Open(settings.db, settings.dbPool);
+    int applied = server::Migrate(*store, server::EmbeddedMigrations());
+    spdlog::info("{} database ready ({} migrations applied)", store->Engine(), applied);
+    server::seed::SyncVersions(*store, std::chrono::duration_cast<std::chrono::seconds>(
+                                           std::chrono::system_clock::now().time_since_epoch()).count());
+
+    server::Api api;
+    server::RegisterCommands(api);
+    server::HttpServer http(api, *store, settings);
+    int port = http.Bind();
+    if (port < 0) {
+        spdlog::error("cannot listen on {}:{}", settings.bind, settings.port);
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", settings.bind.c_str(), port);
+    std::fflush(stdout);
+
+    std::thread watcher([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        spdlog::info("stopping on signal {}", signal);
+        http.Stop();
+    });
+    http.Listen();
+    pthread_kill(watcher.native_handle(), SIGTERM);  // wakes the watcher when listening ended otherwise
+    watcher.join();
+    spdlog::info("stopped");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"bingo-server: the bingo game's server"};
+    std::optional<int> port;
+    std::optional<std::string> bind, db, config;
+    app.add_option("--port", port, "port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--bind", bind, "address to listen on (default 127.0.0.1)");
+    app.add_option("--db", db, "sqlite:PATH or postgresql://... (default a SQLite file in the data dir)");
+    app.add_option("--config", config, "file of `name = value` settings (see server/README.md)");
+    CLI11_PARSE(app, argc, argv);
+
+    spdlog::set_default_logger(spdlog::stderr_logger_mt("bingo-server"));
+    if (sodium_init() < 0) {
+        spdlog::error("libsodium failed to start");
+        return 1;
+    }
+    try {
+        auto settings = server::Settings::Load(config, [](const char* name) { return std::getenv(name); });
+        if (port) settings.port = *port;
+        if (bind) settings.bind = *bind;
+        if (db) settings.db = *db;
+        if (settings.db.empty()) {
+            if (settings.dataDir.empty()) settings.dataDir = DefaultDataDir();
+            std::filesystem::create_directories(settings.dataDir);
+            settings.db = "sqlite:" + settings.dataDir + "/bingo.db";
+        }
+        // A server on its own SQLite file keeps its secrets beside it.
+        if (settings.dataDir.empty())
+            settings.dataDir = settings.db.starts_with("sqlite:")
+                                   ? std::filesystem::absolute(settings.db.substr(7)).parent_path().string()
+                                   : DefaultDataDir();
+        return Run(settings);
+    } catch (const std::exception& e) {
+        spdlog::error("{}", e.what());
+        return 1;
+    }
+}

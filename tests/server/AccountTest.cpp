@@ -1,0 +1,158 @@
+// Sign-in, tokens, rate limits and the admin reset, against the real server.
+#include <gtest/gtest.h>
+
+#include "server/seed/SeedTables.h"
+#include "tests/server/harness/ServerTest.h"
+
+using nlohmann::json;
+using testing_server::ServerProcess;
+using testing_server::ServerTest;
+using testing_server::SignInGuest;
+
+namespace {
+
+json Login(int socialType, const std::string& device, const std::string& socialId = "",
+           const std::string& name = "") {
+    return {{"uid", "10002"}, {"platform", "android"}, {"device_id", device}, {"user_version", "1.0"},
+            {"social_type", socialType}, {"social_id", socialId}, {"social_name", name},
+            {"onesignal_player_id", ""}};
+}
+
+int StartOption(const char* key) { return std::stoi(server::seed::Option(key).value_or("0")); }
+
+class AccountTest : public ServerTest {};
+
+TEST_P(AccountTest, GuestSignInCreatesThePlayerOnceWithTheStartingStock) {
+    auto server = StartServer();
+    auto first = SignInGuest(*server, "device-a");
+    auto again = SignInGuest(*server, "device-a");
+    auto other = SignInGuest(*server, "device-b");
+
+    EXPECT_EQ(first["user"]["uid"], again["user"]["uid"]);
+    EXPECT_NE(first["user"]["uid"], other["user"]["uid"]);
+    EXPECT_NE(first["token"], again["token"]);
+    const auto& user = first["user"];
+    EXPECT_EQ(user["coin"], StartOption("USER_START_COIN"));
+    EXPECT_EQ(user["ball"], StartOption("USER_START_BALL"));
+    ASSERT_EQ(user["user_item"].size(), server::seed::Table("item")->size());
+    for (const auto& item : user["user_item"]) EXPECT_EQ(item["count"], StartOption("USER_START_ITEM"));
+    EXPECT_EQ(first["token"].get<std::string>().size(), 64u);  // 256 bits as hex
+    for (const char* list : {"friend_uid_list", "friend_requested_bingo_list", "friend_requested_list",
+                             "friend_recommend_list"})
+        EXPECT_TRUE(first[list].is_array()) << list;
+
+    // Signing in again gives nothing twice.
+    EXPECT_EQ(again["user"]["coin"], user["coin"]);
+    auto store = OpenStore();
+    auto tx = store->BeginRead();
+    EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM players")->Int(0), 2);
+    EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM ledger WHERE uid = ? AND asset = 'coin'",
+                          {std::stoll(user["uid"].get<std::string>())})->Int(0),
+              StartOption("USER_START_COIN") > 0 ? 1 : 0);
+}
+
+TEST_P(AccountTest, SocialSignInKeepsTheAccountAndItsName) {
+    auto server = StartServer();
+    auto first = server->Post("user/login", Login(2, "device-a", "fb-123", "Ann"));
+    auto fromAnotherDevice = server->Post("user/login", Login(2, "device-b", "fb-123", "Ann B"));
+    ASSERT_EQ(first["code"], 0);
+    ASSERT_EQ(fromAnotherDevice["code"], 0);
+    EXPECT_EQ(first["data"]["user"]["uid"], fromAnotherDevice["data"]["user"]["uid"]);
+    EXPECT_EQ(first["data"]["user"]["fb_uid"], "fb-123");
+    EXPECT_EQ(first["data"]["user"]["nickname"], "Ann");
+    EXPECT_EQ(fromAnotherDevice["data"]["user"]["nickname"], "Ann B");
+    // A guest on the same device is another player.
+    EXPECT_NE(SignInGuest(*server, "device-a")["user"]["uid"], first["data"]["user"]["uid"]);
+}
+
+TEST_P(AccountTest, TokenIsRequiredAndChecked) {
+    auto server = StartServer();
+    auto me = SignInGuest(*server, "device-a");
+    const std::string token = me["token"];
+    const json info = {{"uid", me["user"]["uid"]}};
+    ASSERT_EQ(server->Post("user/info", info, token)["code"], 0);
+
+    std::string forged = token;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    const std::string refusedTokens[] = {"", "not-a-token", forged, std::string(64, '0'), token + "00"};
+    for (const auto& bad : refusedTokens) {
+        auto answer = server->PostRaw("user/info", info.dump(), bad);
+        EXPECT_EQ(answer.status, 200) << bad;
+        EXPECT_EQ(answer.Json()["code"], 2) << bad;
+    }
+    // A token past its lifetime.
+    {
+        auto store = OpenStore();
+        auto tx = store->Begin();
+        tx.Exec("UPDATE tokens SET expires_at = ?", {1});
+        tx.Commit();
+    }
+    EXPECT_EQ(server->Post("user/info", info, token)["code"], 2);
+    // The spec commands need none.
+    EXPECT_TRUE(server->Post("spec/get_spec_data_version").is_array());
+}
+
+TEST_P(AccountTest, SignInIsRateLimitedPerDeviceAndPerAddress) {
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_LOGIN_PER_MINUTE_PER_DEVICE"] = "3";
+    env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "5";
+    auto server = StartServer(env);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(server->Post("user/login", Login(1, "device-a"))["code"], 0);
+    EXPECT_EQ(server->Post("user/login", Login(1, "device-a"))["code"], 4);
+    // Other devices from the same address share the address's five (a refused one took none).
+    EXPECT_EQ(server->Post("user/login", Login(1, "device-b"))["code"], 0);
+    EXPECT_EQ(server->Post("user/login", Login(1, "device-c"))["code"], 0);
+    EXPECT_EQ(server->Post("user/login", Login(1, "device-d"))["code"], 4);
+}
+
+TEST_P(AccountTest, AdminResetStartsThePlayerOver) {
+    auto server = StartServer();
+    auto me = SignInGuest(*server, "device-a");
+    const std::string token = me["token"];
+    EXPECT_EQ(server->Post("admin/reset_user", {{"password", "wrong"}}, token)["code"], 12);
+    EXPECT_EQ(server->Post("admin/reset_user", {{"password", testing_server::kTestAdminPassword}}, token)["code"], 0);
+    EXPECT_EQ(server->Post("user/info", {{"uid", me["user"]["uid"]}}, token)["code"], 2);  // its tokens went too
+    auto fresh = SignInGuest(*server, "device-a");
+    EXPECT_NE(fresh["user"]["uid"], me["user"]["uid"]);
+    EXPECT_EQ(fresh["user"]["coin"], StartOption("USER_START_COIN"));
+}
+
+TEST_P(AccountTest, AdminResetIsRefusedWithoutAConfiguredPassword) {
+    auto env = testing_server::DefaultServerEnv();
+    env.erase("BINGO_ADMIN_PASSWORD");
+    auto server = StartServer(env);
+    auto me = SignInGuest(*server, "device-a");
+    EXPECT_EQ(server->Post("admin/reset_user", {{"password", ""}}, me["token"])["code"], 11);
+    EXPECT_EQ(server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"])["code"], 0);
+}
+
+TEST_P(AccountTest, InfoAnswersAnotherPlayersRecord) {
+    auto server = StartServer();
+    auto me = SignInGuest(*server, "device-a");
+    auto other = SignInGuest(*server, "device-b");
+    auto answer = server->Post("user/info", {{"uid", other["user"]["uid"]}}, me["token"]);
+    ASSERT_EQ(answer["code"], 0);
+    EXPECT_EQ(answer["data"]["user"], other["user"]);
+}
+
+TEST_P(AccountTest, SpecCommandsServeTheTenTables) {
+    auto server = StartServer();
+    auto versions = server->Post("spec/get_spec_data_version");
+    ASSERT_TRUE(versions.is_array());
+    ASSERT_EQ(versions.size(), 10u);
+    auto all = server->Post("spec/get_spec_all_data");
+    EXPECT_EQ(all["code"], 0);
+    for (const auto& version : versions) {
+        std::string name = version["table_name"];
+        EXPECT_GE(version["table_version"].get<int>(), 1) << name;
+        ASSERT_TRUE(all[name].is_array()) << name;
+        EXPECT_EQ(all[name].size(), server::seed::Table(name)->size()) << name;
+        EXPECT_EQ(server->Post("spec/get_spec_data", {{"data", name}}), all[name]) << name;
+    }
+    EXPECT_NE(server->Post("spec/get_spec_data", {{"data", "nothing"}})["code"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AccountTest, testing::ValuesIn(testing_server::Backends()),
+                         testing_server::BackendName);
+
+}  // namespace

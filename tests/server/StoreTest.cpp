@@ -1,0 +1,111 @@
+// The Store and the ledger on both engines, in process: what every command relies on.
+#include <gtest/gtest.h>
+
+#include "server/db/Ledger.h"
+#include "server/db/Migrations.h"
+#include "server/db/Store.h"
+#include "server/db/postgres/PostgresStore.h"
+#include "tests/server/harness/ServerTest.h"
+
+using namespace server;
+using testing_server::ServerTest;
+
+namespace {
+
+class StoreTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped()) return;
+        _store = OpenStore();
+        Migrate(*_store, EmbeddedMigrations());
+        Tx tx = _store->Begin();
+        tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, reg_at) VALUES (?, ?, ?, ?, ?)",
+                {7, 1, "device-7", 0, 0});
+        tx.Commit();
+    }
+
+    std::int64_t Scalar(const std::string& sql, const Params& params = {}) {
+        Tx tx = _store->BeginRead();
+        auto row = tx.QueryOne(sql, params);
+        return row ? row->Int(0) : -1;
+    }
+
+    std::unique_ptr<Store> _store;
+};
+
+TEST_P(StoreTest, MigrationsRunOnce) {
+    EXPECT_EQ(Migrate(*_store, EmbeddedMigrations()), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schema_migrations"),
+              static_cast<std::int64_t>(EmbeddedMigrations().size()));
+}
+
+TEST_P(StoreTest, UncommittedTransactionRollsBack) {
+    {
+        Tx tx = _store->Begin();
+        tx.Exec("UPDATE players SET nickname = ? WHERE uid = ?", {"changed", 7});
+    }
+    Tx tx = _store->BeginRead();
+    EXPECT_EQ(tx.QueryOne("SELECT nickname FROM players WHERE uid = ?", {7})->Text(0), "");
+}
+
+TEST_P(StoreTest, ValuesRoundTrip) {
+    Tx tx = _store->Begin();
+    tx.Exec("UPDATE players SET nickname = ?, pay_price = ?, first_pay_at = ? WHERE uid = ?",
+            {"it's ? \"quoted\"", 2.5, nullptr, 7});
+    auto row = tx.QueryOne("SELECT nickname, pay_price, first_pay_at, uid FROM players WHERE uid = ?", {7});
+    EXPECT_EQ(row->Text(0), "it's ? \"quoted\"");
+    EXPECT_DOUBLE_EQ(row->Real(1), 2.5);
+    EXPECT_TRUE(row->IsNull(2));
+    EXPECT_EQ(row->Int(3), 7);
+    // A `?` inside quoted text is text, not a parameter.
+    EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM players WHERE nickname <> 'a?b' AND uid = ?", {7})->Int(0), 1);
+}
+
+TEST_P(StoreTest, LedgerChangesBalanceAndWritesRow) {
+    Tx tx = _store->Begin();
+    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Coin, 500, "test"), 500);
+    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Coin, -200, "test"), 300);
+    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Item, 3, "test", 4), 3);
+    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Ball, 2, "test"), 2);
+    tx.Commit();
+    EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), 300);
+    EXPECT_EQ(Scalar("SELECT SUM(delta) FROM ledger WHERE uid = 7 AND asset = 'coin'"), 300);
+    EXPECT_EQ(Scalar("SELECT count FROM player_items WHERE uid = 7 AND item_idx = 4"), 3);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger WHERE uid = 7"), 4);
+}
+
+struct RefusedChange {
+    const char* name;
+    std::int64_t uid;
+    Asset asset;
+    std::int64_t delta;
+};
+
+TEST_P(StoreTest, LedgerRefusesWhatWouldLeaveTheRange) {
+    const RefusedChange cases[] = {
+        {"coins below zero", 7, Asset::Coin, -1},
+        {"balls below zero", 7, Asset::Ball, -1},
+        {"items below zero", 7, Asset::Item, -1},
+        {"coins above the wire range", 7, Asset::Coin, 2147483648LL},
+        {"an absurd delta", 7, Asset::Coin, -(1LL << 62)},
+        {"an unknown player", 8, Asset::Coin, 10},
+        {"an unknown player's items", 8, Asset::Item, 10},
+    };
+    for (const auto& c : cases) {
+        Tx tx = _store->Begin();
+        EXPECT_EQ(Ledger::Change(tx, c.uid, c.asset, c.delta, "test", 1), std::nullopt) << c.name;
+        tx.Commit();
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger"), 0);
+    EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(testing_server::Backends()),
+                         testing_server::BackendName);
+
+TEST(PostgresPlaceholders, NumberedOutsideQuotes) {
+    EXPECT_EQ(PostgresStore::Translate("SELECT ? , '?', \"a?\", ?"), "SELECT $1 , '?', \"a?\", $2");
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "server/seed/GameTables.h"
+#include "tests/server/harness/ServerTest.h"
+#include "tests/server/play/PlayClient.h"
+
+using namespace play_test;
+using testing_server::ServerTest;
+using nlohmann::json;
+
+namespace {
+
+const server::seed::GameTables& Tables() { return server::seed::GameTables::Default(); }
+
+// A tally a four-card match can produce once a few balls have been called: 40 marks,
+// 2 bingos, a free daub and a coin square used, one coin square daubed, two pieces.
+json PlausibleEnd(int gameKey) {
+    return {{"game_key", gameKey},      {"score", 500},        {"count_bingo", 2},
+            {"count_remain_turn", 15},  {"count_marking", 40}, {"item_index_list", {1, 7}},
+            {"is_double_xp", 0},        {"is_double_coin", 0}, {"add_coin", 3},
+            {"puzzle_no", 1},           {"part_no_array", {0, 5}}};
+}
+
+// Only the free centres marked: possible at any duration.
+json EmptyEnd(int gameKey, int cards) {
+    auto body = PlausibleEnd(gameKey);
+    body.update({{"score", 0}, {"count_bingo", 0}, {"count_marking", cards}, {"item_index_list", json::array()},
+                 {"add_coin", 0}, {"part_no_array", json::array()}});
+    return body;
+}
+
+class MatchTest : public testing_server::ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped()) return;
+        _server = StartServer(FastBalls());
+    }
+
+    json Start(const Player& player, int cards) {
+        auto answer = player.Post("game/game_start", {{"count_user_card", cards}});
+        EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
+        return answer["data"];
+    }
+
+    std::unique_ptr<testing_server::ServerProcess> _server;
+};
+
+class MatchRefusalTest : public MatchTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped()) return;
+        _server = StartServer(RealBalls());
+    }
+};
+
+}  // namespace
+
+TEST_P(MatchTest, GameStartDealsTheCardsTheRoomAndTheStock) {
+    auto player = NewPlayer(*_server);
+    auto start = Start(player, 4);
+    ASSERT_EQ(start["bingo_data"].size(), 4u);
+    for (const auto& card : start["bingo_data"]) {
+        std::set<int> numbers;
+        const char* columns[] = {"B", "I", "N", "G", "O"};
+        for (int c = 0; c < 5; ++c) {
+            ASSERT_EQ(card[columns[c]].size(), c == 2 ? 4u : 5u);
+            for (int n : card[columns[c]]) {
+                EXPECT_GE(n, c * 15 + 1);
+                EXPECT_LE(n, c * 15 + 15);
+                numbers.insert(n);
+            }
+        }
+        EXPECT_EQ(numbers.size(), 24u);
+    }
+    const auto& room = Tables().Room();
+    EXPECT_EQ(start["count_user_card"], 4);
+    EXPECT_GE(start["count_player"].get<int>(), room.players.min);
+    EXPECT_LE(start["count_player"].get<int>(), room.players.max);
+    EXPECT_GE(start["count_remain_bingo"].get<int>(), room.remainBingo.min);
+    EXPECT_LE(start["count_remain_bingo"].get<int>(), room.remainBingo.max);
+    EXPECT_GE(start["reduce_start"].get<int>(), room.reduceStart.min);
+    EXPECT_LE(start["reduce_start"].get<int>(), room.reduceStart.max);
+    EXPECT_EQ(start["user_item"], player.User()["user_item"]);
+
+    for (int cards : {0, 5, -1}) EXPECT_NE(player.Post("game/game_start", {{"count_user_card", cards}}).value("code", 0), 0);
+}
+
+TEST_P(MatchTest, AWholeMatchIsCreditedOnceAndAReplayIsRefused) {
+    auto player = NewPlayer(*_server);
+    auto before = player.User();
+    auto start = Start(player, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+
+    auto body = PlausibleEnd(start["game_key"]);
+    auto end = player.Post("game/game_end", body);
+    ASSERT_EQ(end.value("code", -1), 0) << end.dump();
+    const auto& data = end["data"];
+    const auto& user = data["user"];
+    const int level = Tables().Levels().LevelFor(before["total_exp"].get<int>() + 500);
+    EXPECT_EQ(user["total_exp"], before["total_exp"].get<int>() + 500);
+    EXPECT_EQ(user["score"], before["score"].get<int>() + 500);
+    EXPECT_EQ(user["level"], level);
+    EXPECT_EQ(data["user_level_up_info"]["level"], level);
+    EXPECT_EQ(data["user_level_up_info"]["is_rewarded"], level > before["level"].get<int>() ? 1 : 0);
+    EXPECT_GE(user["coin"].get<int>(), before["coin"].get<int>() + 3);
+    EXPECT_EQ(user["count_game"], before["count_game"].get<int>() + 1);
+    EXPECT_EQ(user["count_card"], before["count_card"].get<int>() + 4);
+    EXPECT_EQ(user["count_bingo"], before["count_bingo"].get<int>() + 2);
+    EXPECT_EQ(player.Items(1), 2);  // three at sign-up, one used
+    EXPECT_EQ(player.Items(7), 2);
+    ASSERT_EQ(data["user_puzzle_info"].size(), 1u);
+    EXPECT_EQ(data["user_puzzle_info"][0]["puzzle_no"], 1);
+    EXPECT_EQ(data["user_puzzle_info"][0]["part_no_array"], json({0, 5}));
+    EXPECT_EQ(data["postRankInfo"]["my_rank"].get<int>() >= 1, true);
+    EXPECT_EQ(data["daily_mission_info"]["user_mission"].size(), Tables().Missions().size());
+
+    auto after = player.User();
+    auto replay = player.Post("game/game_end", body);
+    EXPECT_NE(replay.value("code", 0), 0);
+    EXPECT_EQ(player.User(), after);
+}
+
+TEST_P(MatchTest, GameEndNeedsTheOpenMatchOfThisPlayer) {
+    auto player = NewPlayer(*_server);
+    auto other = NewPlayer(*_server);
+    auto before = player.User();
+    EXPECT_NE(player.Post("game/game_end", EmptyEnd(123456, 1)).value("code", 0), 0);
+
+    auto start = Start(other, 1);
+    EXPECT_NE(player.Post("game/game_end", EmptyEnd(start["game_key"], 1)).value("code", 0), 0);
+    EXPECT_EQ(player.User(), before);
+    EXPECT_EQ(other.Post("game/game_end", EmptyEnd(start["game_key"], 1)).value("code", -1), 0);
+}
+
+TEST_P(MatchTest, ConcurrentCopiesOfOneEndCreditOnce) {
+    auto player = NewPlayer(*_server);
+    auto start = Start(player, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    auto body = PlausibleEnd(start["game_key"]);
+    std::vector<int> codes(6, -1);
+    std::vector<std::thread> threads;
+    for (auto& code : codes) threads.emplace_back([&] { code = player.Post("game/game_end", body).value("code", -1); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 1);
+    EXPECT_EQ(player.User()["count_game"], 1);
+}
+
+TEST_P(MatchTest, AFinishedPuzzleIsClaimedOnce) {
+    auto player = NewPlayer(*_server);
+    EXPECT_NE(player.Post("game/puzzle_claim", {{"puzzle_no", 1}}).value("code", 0), 0);
+    auto start = Start(player, 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    auto body = PlausibleEnd(start["game_key"]);
+    body["part_no_array"] = json::array();
+    for (int piece = 0; piece < 16; ++piece) body["part_no_array"].push_back(piece);
+    ASSERT_EQ(player.Post("game/game_end", body).value("code", -1), 0);
+
+    const int coins = player.Coins();
+    auto claim = player.Post("game/puzzle_claim", {{"puzzle_no", 1}});
+    ASSERT_EQ(claim.value("code", -1), 0) << claim.dump();
+    EXPECT_FALSE(claim["data"]["reward_list"].empty());
+    EXPECT_EQ(claim["data"]["user_puzzle_info"][0]["is_rewarded"], 1);
+    EXPECT_GT(claim["data"]["user"]["coin"].get<int>(), coins);
+    EXPECT_NE(player.Post("game/puzzle_claim", {{"puzzle_no", 1}}).value("code", 0), 0);
+}
+
+TEST_P(MatchTest, AMissionRewardWaitsForItsGoalAndIsPaidOnce) {
+    auto player = NewPlayer(*_server);
+    const auto* games = &Tables().Missions().front();
+    ASSERT_EQ(games->kind, "GAME");
+    EXPECT_NE(player.Post("lobby/get_daily_mission_reward", {{"mid", games->mid}}).value("code", 0), 0);
+    json info;
+    for (int i = 0; i < games->goal; ++i) {
+        auto start = Start(player, 1);
+        info = player.Post("game/game_end", EmptyEnd(start["game_key"], 1));
+        ASSERT_EQ(info.value("code", -1), 0);
+    }
+    const auto& mission = info["data"]["daily_mission_info"]["user_mission"][0];
+    EXPECT_EQ(mission["mission_value"], games->goal);
+    EXPECT_EQ(mission["is_complete"], 1);
+    EXPECT_EQ(mission["is_claim"], 1);
+
+    auto reward = player.Post("lobby/get_daily_mission_reward", {{"mid", games->mid}});
+    ASSERT_EQ(reward.value("code", -1), 0) << reward.dump();
+    EXPECT_EQ(reward["data"]["daily_mission_info"]["user_mission"][0]["is_claim"], 0);
+    EXPECT_EQ(reward["data"]["daily_mission_info"]["user_mission"][0]["is_complete"], 1);
+    EXPECT_EQ(reward["data"]["user"]["count_mission"], 1);
+    EXPECT_NE(player.Post("lobby/get_daily_mission_reward", {{"mid", games->mid}}).value("code", 0), 0);
+}
+
+TEST_P(MatchTest, ABetterRankTierPaysItsRewardTheFirstTimeOnly) {
+    auto first = NewPlayer(*_server);
+    auto second = NewPlayer(*_server);
+    auto play = [&](const Player& player, int score) {
+        auto start = Start(player, 1);
+        auto body = EmptyEnd(start["game_key"], 1);
+        body["score"] = score;
+        body["count_marking"] = 3;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        auto end = player.Post("game/game_end", body);
+        EXPECT_EQ(end.value("code", -1), 0) << end.dump();
+        return end["data"];
+    };
+    // Alone on the board the first player is the top 100 %: the lowest tier, nothing paid.
+    EXPECT_EQ(play(first, 10)["user_rank_tier"]["is_rewarded"], 0);
+    EXPECT_EQ(play(second, 5)["user_rank_tier"]["tier"], 0);
+
+    // First of two is the top 50 %.
+    auto better = play(first, 10)["user_rank_tier"];
+    const int tier = better["tier"];
+    EXPECT_EQ(tier, server::rules::TierFor(50, Tables().RankSteps()));
+    EXPECT_EQ(better["is_rewarded"], 1);
+    const auto* step = server::rules::FindStep(Tables().RankSteps(), tier, better["reward_tier"]);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(better["reward_list"].size(), step->rewards.size());
+    EXPECT_EQ(better["reard_percent"], std::to_string(step->rankPercent));
+
+    auto again = play(first, 10);
+    EXPECT_EQ(again["user_rank_tier"]["tier"], tier);
+    EXPECT_EQ(again["user_rank_tier"]["is_rewarded"], 0);
+    EXPECT_EQ(again["user"]["tier"], tier);
+    EXPECT_EQ(again["postRankInfo"]["my_rank"], 1);
+    EXPECT_EQ(again["postRankInfo"]["count_total_user"], 2);
+    ASSERT_EQ(again["postRankInfo"]["ranking_list"].size(), 2u);
+    EXPECT_EQ(again["postRankInfo"]["ranking_list"][1]["uid"], second.uid);
+}
+
+struct ImpossibleEnd {
+    const char* name;
+    json change;
+};
+
+TEST_P(MatchRefusalTest, AnImpossibleTallyChangesNothing) {
+    const ImpossibleEnd cases[] = {
+        {"more marks than the balls called so far", {{"count_marking", 70}}},
+        {"more bingos than the marks allow", {{"count_marking", 4}, {"count_bingo", 3}}},
+        {"power-ups beyond the stock", {{"item_index_list", {6, 6, 6, 6}}}},
+        {"a power-up that does not exist", {{"item_index_list", {9}}}},
+        {"a negative score", {{"score", -1}}},
+        {"a huge score", {{"score", 2000000000}}},
+        {"a number beyond the wire's range", {{"score", 1LL << 40}}},
+        {"a piece out of range", {{"part_no_array", {16}}}},
+        {"an unknown puzzle", {{"puzzle_no", 999}}},
+        {"a score that is not a number", {{"score", "lots"}}},
+    };
+    auto player = NewPlayer(*_server);
+    auto start = Start(player, 4);
+    auto before = player.User();
+    for (const auto& c : cases) {
+        auto body = EmptyEnd(start["game_key"], 4);
+        body.update(c.change);
+        EXPECT_NE(player.Post("game/game_end", body).value("code", 0), 0) << c.name;
+    }
+    EXPECT_EQ(player.User(), before);
+    // The refusals left the match open: the possible tally still settles it.
+    EXPECT_EQ(player.Post("game/game_end", EmptyEnd(start["game_key"], 4)).value("code", -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, MatchTest, testing::ValuesIn(testing_server::Backends()), testing_server::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, MatchRefusalTest, testing::ValuesIn(testing_server::Backends()),
+                         testing_server::BackendName);

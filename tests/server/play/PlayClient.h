@@ -1,0 +1,32 @@
+#pragma once
+// A signed-in guest speaking the play commands as the client does, and the server settings
+// the play tests start with.
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/server/harness/ServerProcess.h"
+
+namespace play_test {
+
+// A ball every millisecond: a few milliseconds make a long enough match for any tally.
+std::map<std::string, std::string> FastBalls();
+// The real seven seconds: a tally sent right after the start can hold almost nothing.
+std::map<std::string, std::string> RealBalls();
+
+struct Player {
+    const testing_server::ServerProcess* server = nullptr;
+    std::string uid;
+    std::string token;
+    nlohmann::json user;  // as the sign-in answered
+
+    nlohmann::json Post(const std::string& command, nlohmann::json body = nlohmann::json::object()) const;
+    nlohmann::json User() const;  // the current record, through user/info
+    int Coins() const { return User().value("coin", -1); }
+    int Items(int itemIdx) const;
+};
+
+Player NewPlayer(const testing_server::ServerProcess& server);
+
+}  // namespace play_test
