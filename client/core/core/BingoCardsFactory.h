@@ -1,0 +1,16 @@
+#pragma once
+#include "client/core/core/Interfaces/IBingoCardsFactory.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace Tarsel::Code::Infrastructure::Core {
+
+// Creates one to four cards from the card template and hands them to the layout manager.
+class BingoCardsFactory final : public engine::Component, public Interfaces::IBingoCardsFactory {
+public:
+    engine::Template bingoCardTemplate;
+
+    bool CreateAndLayout(Layout::BingoCardsLayout layout) override;
+};
+
+}  // namespace Tarsel::Code::Infrastructure::Core

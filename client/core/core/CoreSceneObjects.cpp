@@ -1,0 +1,197 @@
+#include "client/core/core/CoreSceneObjects.h"
+
+#include <string>
+
+#include "client/core/core/BingoCardsFactory.h"
+#include "client/core/core/DialogManager.h"
+#include "client/core/core/GeneratedNumbersManager.h"
+#include "client/core/generators/BingoBallsSource.h"
+#include "client/core/layout/CardsLayoutManager.h"
+#include "client/core/models/Tags.h"
+#include "client/core/views/BingoBallView.h"
+#include "client/core/views/BingoBallsTubeView.h"
+#include "client/core/views/BingoCardView.h"
+#include "client/core/views/CardNumberView.h"
+#include "client/core/views/GeneratedNumberView.h"
+#include "client/core/views/RandomBackgroundView.h"
+#include "client/core/views/ReadySteadyGoView.h"
+#include "client/core/views/SelectCardsCountDialogView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Tarsel::Code::Infrastructure::Core {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+
+void Fill(GameObject& object) {
+    auto& t = object.GetTransform();
+    t.SetAnchors({0, 0}, {1, 1});
+    t.SetSizeDelta({0, 0});
+    t.SetAnchoredPosition({0, 0});
+}
+
+GameObject& Child(GameObject& parent, const std::string& name, Vec2 position, Vec2 size) {
+    GameObject& child = parent.AddChild(name);
+    child.GetTransform().SetAnchoredPosition(position);
+    child.GetTransform().SetSizeDelta(size);
+    return child;
+}
+
+// Card containers: one card at full size; two, three and four at 0.58 on a two-by-two grid.
+constexpr Vec2 cardsCentre{0, -150};
+constexpr float smallCardScale = 0.58f;
+constexpr float slotX = 310, slotY = 330;
+
+// A label filling its parent, not in the way of touches.
+engine::Text& Label(GameObject& parent, float size) {
+    GameObject& object = parent.AddChild("Text");
+    Fill(object);
+    auto& text = object.AddComponent<engine::Text>();
+    text.fontSize = size;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return text;
+}
+
+engine::Button& ButtonOn(GameObject& object) {
+    object.AddComponent<engine::Image>();
+    return object.AddComponent<engine::Button>();
+}
+
+void BuildLayouts(GameObject& root) {
+    GameObject& object = root.AddChild("CardsLayoutManager");
+    Fill(object);
+    object.SetTag(Tags::CardsLayoutManagerTag);
+    auto& manager = object.AddComponent<Layout::CardsLayoutManager>();
+    const char* names[] = {"SingleCardLayout", "TwoCardsLayout", "ThreeCardsLayout", "FourCardsLayout"};
+    const std::vector<Vec2> slots[] = {
+        {{0, 0}},
+        {{-slotX, 0}, {slotX, 0}},
+        {{-slotX, slotY}, {slotX, slotY}, {-slotX, -slotY}},
+        {{-slotX, slotY}, {slotX, slotY}, {-slotX, -slotY}, {slotX, -slotY}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        GameObject& container = Child(object, names[i], cardsCentre, {720, 900});
+        container.GetTransform().SetLocalScale(i == 0 ? 1.0f : smallCardScale);
+        manager.containers[i] = {engine::Handle<GameObject>(container), slots[i]};
+    }
+}
+
+void BuildBoard(GameObject& root) {
+    GameObject& object = Child(root, "GeneratedNumbersManager", {0, 520}, {720, 230});
+    object.SetTag(Tags::GeneratedNumberManagerTag);
+    auto& board = object.AddComponent<GeneratedNumbersManager>();
+    const char* names[] = {"BColumn", "IColumn", "NColumn", "GColumn", "OColumn", "CColumn"};
+    for (int i = 0; i < 6; ++i) {
+        // One row of the board per letter; the centre value sits at the end of the N row.
+        Vec2 position = i < 5 ? Vec2{-22, 88 - 44.0f * i} : Vec2{330, 0};
+        board.columns[i] = engine::Handle<GameObject>(Child(object, names[i], position, {660, 40}));
+    }
+    board.generatedNumberTemplate = CoreSceneObjects::GeneratedNumberTemplate();
+}
+
+void BuildTube(GameObject& root) {
+    GameObject& object = Child(root, "BingoBallsTube", {0, 330}, {720, 120});
+    // The tube runs sideways above the cards: its balls stack along its local y axis.
+    object.GetTransform().SetLocalRotation(90);
+    object.GetTransform().SetLocalScale(0.5f);
+    auto& tube = object.AddComponent<Views::BingoBallsTubeView>();
+    tube.bingoBallTemplate = CoreSceneObjects::BingoBallTemplate();
+    tube.ballSprites = {"ball_b", "ball_i", "ball_n", "ball_g", "ball_o"};
+    tube.bingoBallAppearancePosition = engine::Handle<GameObject>(Child(object, "BallAppearance", {0, 0}, {10, 10}));
+}
+
+void BuildDialog(GameObject& root) {
+    GameObject& object = root.AddChild("DialogManager");
+    Fill(object);
+    object.SetTag(Tags::DialogManagerTag);
+    auto& manager = object.AddComponent<DialogManager>();
+    GameObject& surface = object.AddChild("DialogSurface");
+    Fill(surface);
+    GameObject& dialog = Child(object, "SelectCardsCountDialog", {0, 0}, {600, 400});
+    manager.dialogSurface = engine::Handle<GameObject>(surface);
+    auto& view = dialog.AddComponent<Views::SelectCardsCountDialogView>();
+    manager.selectCardsCountDialogView = engine::Handle<Views::SelectCardsCountDialogView>(view);
+    engine::Handle<engine::Button>* buttons[] = {&view.oneCardGameButton, &view.twoCardGameButton,
+                                                 &view.threeCardGameButton, &view.fourCardGameButton};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& button = Child(dialog, "CardsButton" + std::to_string(i + 1), {-210.0f + 140 * i, 0}, {120, 120});
+        *buttons[i] = engine::Handle<engine::Button>(ButtonOn(button));
+        Label(button, 48).text = std::to_string(i + 1);
+    }
+}
+
+}  // namespace
+
+engine::Template CoreSceneObjects::BingoCardTemplate() {
+    return {"BingoCard", [](GameObject& root) {
+                root.GetTransform().SetSizeDelta({cardWidth, cardHeight});
+                root.AddComponent<engine::Image>().raycastTarget = false;
+                auto& card = root.AddComponent<Views::BingoCardView>();
+                card.bingoEffectRoot = engine::Handle<GameObject>(Child(root, "BingoEffectRoot", {0, 290}, {cardWidth, 60}));
+                for (int r = 0; r < 5; ++r)
+                    for (int c = 0; c < 5; ++c) {
+                        std::string name = "CardNumberView_" + std::to_string(r + 1) + std::to_string(c + 1);
+                        GameObject& cell = Child(root, name, {(c - 2) * cellPitch, (2 - r) * cellPitch - 25}, {cellSize, cellSize});
+                        ButtonOn(cell);
+                        Label(cell, 56);
+                        Fill(cell.AddChild("ItemLayer"));
+                        Fill(cell.AddChild("MarkingLayer"));
+                        card.cells[r * 5 + c] = engine::Handle<Views::CardNumberView>(cell.AddComponent<Views::CardNumberView>());
+                    }
+            }};
+}
+
+engine::Template CoreSceneObjects::GeneratedNumberTemplate() {
+    return {"GeneratedNumber", [](GameObject& root) {
+                root.GetTransform().SetSizeDelta({40, 40});
+                ButtonOn(root);
+                Label(root, 22);
+                root.AddComponent<Views::GeneratedNumberView>();
+            }};
+}
+
+engine::Template CoreSceneObjects::BingoBallTemplate() {
+    return {"BingoBallView", [](GameObject& root) {
+                root.GetTransform().SetSizeDelta({120, 120});
+                root.AddComponent<engine::Image>().raycastTarget = false;
+                Label(root, 56);
+                root.AddComponent<Views::BingoBallView>();
+            }};
+}
+
+GameObject& CoreSceneObjects::Build(GameObject& canvas) {
+    engine::Template objects{"CoreSceneObjects", [](GameObject& root) {
+                                 Fill(root);
+                                 GameObject& background = root.AddChild("Background");
+                                 Fill(background);
+                                 background.AddComponent<engine::Image>().raycastTarget = false;
+                                 auto& random = background.AddComponent<Views::RandomBackgroundView>();
+                                 random.backgrounds = {"ingame_bg_1", "ingame_bg_2", "ingame_bg_3"};
+                                 random.image = random.backgrounds[0];
+
+                                 GameObject& source = root.AddChild("BingoBallsSource");
+                                 source.SetTag(Tags::BingoBallsSourceTag);
+                                 source.AddComponent<Generators::BingoBallsSource>();
+
+                                 BuildBoard(root);
+                                 BuildTube(root);
+                                 BuildLayouts(root);
+
+                                 GameObject& factory = root.AddChild("BingoCardsFactory");
+                                 factory.SetTag(Tags::BingoCardsFactoryTag);
+                                 factory.AddComponent<BingoCardsFactory>().bingoCardTemplate = BingoCardTemplate();
+
+                                 BuildDialog(root);
+                                 GameObject& ready = Child(root, "ReadySteadyGo", {0, 0}, {600, 200});
+                                 ready.AddComponent<Views::ReadySteadyGoView>();
+                                 ready.SetActive(false);
+                             }};
+    return engine::Instantiate(objects, &canvas);
+}
+
+}  // namespace Tarsel::Code::Infrastructure::Core

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "client/core/generators/BingoBallGenerator.h"
+#include "client/core/generators/EngineRandomSource.h"
+#include "client/core/generators/Interfaces/IBingoBallsSource.h"
+#include "engine/Component.h"
+
+namespace Tarsel::Code::Infrastructure::Generators {
+
+// Calls the match's balls from the device's pool while the match is playing.
+class BingoBallsSource final : public engine::Component, public Interfaces::IBingoBallsSource {
+public:
+    engine::Event<Events::Args::BingoBallGeneratedEventArgs>& BingoBallGenerated() override { return _generated; }
+    void Begin(float frequency) override;
+    void Stop() override;
+    int GetRemainBallCount() const override;
+
+protected:
+    void Awake() override;
+
+private:
+    void RequestNextBingoBall();
+
+    EngineRandomSource _random;
+    std::unique_ptr<BingoBallGenerator> _bingoBallGenerator;
+    bool _enabled = false;
+    engine::Event<Events::Args::BingoBallGeneratedEventArgs> _generated;
+};
+
+}  // namespace Tarsel::Code::Infrastructure::Generators

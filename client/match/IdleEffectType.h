@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+// Effects that stay on a node until given back or until they fade by themselves.
+enum class IdleEffectType : std::int32_t {
+    SuccessMark = 0,
+    FailMark = 1,
+    BingoMark = 2,
+    EndMark = 3,
+    ItemPuzzle = 4,
+    ItemExp = 5,
+    ItemChest = 6,
+    ItemDoubleXP = 7,
+    ItemDoubleCoin = 8,
+    ItemInstantWin = 9,
+    ItemMoneySquare = 10,
+    ChestGet = 11,
+    Bingo1 = 12,
+    Bingo2 = 13,
+    Bingo3 = 14,
+    Bingo4 = 15,
+    Bingo5 = 16,
+    MarkedFreeDaub = 17,
+    MarkedDoubleDaub = 18,
+    MarkedChest = 19,
+    MarkedDoubleXP = 20,
+    MarkedDoubleCoin = 21,
+    MarkedInstantWin = 22,
+    MarkedMoneySquare = 23,
+    MarkedExp = 24,
+    MarkedPuzzle = 25,
+    ReadyGo = 26,
+    PuzzleStart = 27,
+    PuzzleEnd = 28,
+};
