@@ -1,0 +1,42 @@
+#include "client/net/RestApi.h"
+
+#include <spdlog/spdlog.h>
+
+#include <utility>
+
+RestApi::RestApi(platform::HttpClient& http, Failed failed) : _http(http), _failed(std::move(failed)) {}
+
+void RestApi::Post(std::shared_ptr<WebCommandBase> cmd) {
+    Send(std::move(cmd), {{"Content-Type", "application/json"}});
+}
+
+void RestApi::PostWithToken(std::shared_ptr<WebCommandBase> cmd, const std::string& token) {
+    Send(std::move(cmd), {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
+}
+
+void RestApi::Send(std::shared_ptr<WebCommandBase> cmd, platform::HttpHeaders headers) {
+    std::string body = cmd->GetReqPacketBase().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string url = cmd->URL;
+    _http.Post(url, headers, std::move(body), [cmd = std::move(cmd), failed = _failed](const platform::HttpAnswer& answer) {
+        if (!answer.transportOk) {
+            spdlog::debug(" <<< {} failed: {}", cmd->URL, answer.error);
+            failed(answer.error);
+            return;
+        }
+        if (answer.status >= 400) {
+            spdlog::debug(" <<< {} failed: HTTP {}", cmd->URL, answer.status);
+            failed("HTTP status " + std::to_string(answer.status));
+            return;
+        }
+        if (cmd->logAnswer)
+            spdlog::debug(" <<< {} <<< {}", cmd->URL, answer.body);
+        else
+            spdlog::debug(" <<< {} <<< ({} bytes, not logged: it carries the access token)", cmd->URL,
+                          answer.body.size());
+        std::string why = cmd->DoCallback(answer.body);
+        if (!why.empty()) {
+            spdlog::debug(" <<< {} rejected: {}", cmd->URL, why);
+            failed(why);
+        }
+    });
+}

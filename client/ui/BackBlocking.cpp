@@ -1,0 +1,11 @@
+#include "client/ui/BackBlocking.h"
+
+#include "client/ui/PopupManager.h"
+
+void BackBlocking::SetBackBlock(const Popup& popup) {
+    if (image) image->SetColor(popup.colorBackBlock);
+}
+
+void BackBlocking::OnClickBackBlock() {
+    if (auto* manager = PopupManager::Instance()) manager->CloseByBackBlock();
+}
