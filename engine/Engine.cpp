@@ -251,6 +251,7 @@ void Engine::DrawObject(GameObject& object, float inheritedAlpha, Renderer& rend
 }
 
 void Engine::Render(Renderer& renderer, Color clear) {
+    _lastRenderer = &renderer;
     SetScreenSize(renderer.OutputSize());
     renderer.BeginFrame(clear);
     _drawRoots.clear();

@@ -70,6 +70,9 @@ public:
     Vec2 ScreenSize() const { return _screenSize; }
     // Sets the screen size from the renderer, clears, draws every active object, ends the frame.
     void Render(Renderer& renderer, Color clear = {0, 0, 0, 255});
+    // The renderer of the last Render (null before the first), for measuring text between
+    // frames; valid as long as the platform keeps that renderer.
+    Renderer* LastRenderer() const { return _lastRenderer; }
 
     // ---- input ----
     void PushPointer(const PointerEvent& event) { _pointerQueue.push_back(event); }
@@ -108,6 +111,7 @@ private:
     std::uint64_t _phaseStep = 0;
     bool _ticking = false;
     Vec2 _screenSize{540, 960};
+    Renderer* _lastRenderer = nullptr;
 
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<InvokeScheduler> _invokes;

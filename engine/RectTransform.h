@@ -62,8 +62,10 @@ public:
     // Local-to-world map into y-up world space (origin at the bottom-left of the output).
     const Affine& WorldMatrix() const;
 
-    // Bumped by every change that can move any rectangle; caches compare against it.
+    // Bumped by every change that can move any rectangle; caches compare against it, and a
+    // layout pass can skip a frame in which it has not changed.
     static void Invalidate() { ++_version; }
+    static std::uint64_t Version() { return _version; }
 
 private:
     void Touch() { Invalidate(); }

@@ -5,7 +5,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -20,6 +23,162 @@ engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+std::string CopyKey(char kind, const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint) {
+    char key[96];
+    std::snprintf(key, sizeof key, "%c%llu %d %d %d %d %u %u %u %u", kind,
+                  static_cast<unsigned long long>(pixels.serial), src.x, src.y, src.w, src.h, tint.r, tint.g, tint.b,
+                  tint.a);
+    return key;
+}
+
+// The same arithmetic as SDL's own modulation, so the picture does not depend on the path.
+std::vector<std::uint32_t> Tinted(const SoftPixels& pixels, const SDL_Rect& region, engine::Color tint) {
+    std::vector<std::uint32_t> tinted(static_cast<std::size_t>(region.w) * region.h);
+    const std::uint32_t r = tint.r, g = tint.g, b = tint.b, a = tint.a;
+    const bool plain = tint == engine::Color{255, 255, 255, 255};
+    for (int y = 0; y < region.h; ++y) {
+        const std::uint32_t* in = &pixels.argb[static_cast<std::size_t>(region.y + y) * pixels.width + region.x];
+        std::uint32_t* out = &tinted[static_cast<std::size_t>(y) * region.w];
+        if (plain) {
+            std::memcpy(out, in, static_cast<std::size_t>(region.w) * 4);
+            continue;
+        }
+        for (int x = 0; x < region.w; ++x) {
+            std::uint32_t p = in[x];
+            out[x] = ((p >> 24) * a / 255) << 24 | ((p >> 16 & 0xff) * r / 255) << 16 |
+                     ((p >> 8 & 0xff) * g / 255) << 8 | (p & 0xff) * b / 255;
+        }
+    }
+    return tinted;
+}
+
+// a * b / 255, rounded, on the two 8-bit lanes of 0x00ff00ff.
+std::uint32_t MulLanes(std::uint32_t lanes, std::uint32_t b) {
+    std::uint32_t x = (lanes & 0xff00ff) * b + 0x800080;
+    return ((x + ((x >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+}
+
+// Premultiplied, so bilinear filtering does not pull colour out of transparent texels.
+std::vector<std::uint32_t> Premultiplied(std::vector<std::uint32_t> texels) {
+    for (auto& p : texels) {
+        std::uint32_t a = p >> 24;
+        p = a << 24 | (MulLanes(p >> 8, a) & 0xff) << 8 | MulLanes(p, a);
+    }
+    return texels;
+}
+
+// Four texels weighed by their share of the sample (fx, fy in 0..256 towards the second).
+std::uint32_t Bilinear(const std::uint32_t* t, int right, int down, std::uint32_t fx, std::uint32_t fy) {
+    std::uint32_t p = t[0], q = t[right], r = t[down], s = t[down + right];
+    if ((p | q | r | s) == 0) return 0;
+    if (p == q && p == r && p == s) return p;
+    std::uint32_t ws = fx * fy >> 8, wr = fy - ws, wq = fx - ws, wp = 256 - fx - fy + ws;
+    std::uint32_t rb = ((p & 0xff00ff) * wp + (q & 0xff00ff) * wq + (r & 0xff00ff) * wr + (s & 0xff00ff) * ws) >> 8;
+    std::uint32_t ag = ((p >> 8 & 0xff00ff) * wp + (q >> 8 & 0xff00ff) * wq + (r >> 8 & 0xff00ff) * wr +
+                        (s >> 8 & 0xff00ff) * ws) >> 8;
+    return (ag & 0xff00ff) << 8 | (rb & 0xff00ff);
+}
+
+// How much of a pixel whose centre lies at q (16.16, in the unrotated rectangle of `size`
+// 16.16 pixels) the rectangle covers, 0..256: edges are smoothed over one output pixel.
+std::uint32_t Coverage(std::int64_t q, std::int64_t size) {
+    std::int64_t inside = std::min(q, size - q) + 32768;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(inside, 0, 65536) >> 8);
+}
+
+// Draws premultiplied w x h texels into dst, scaled and rotated clockwise by `degrees` around
+// `pivot`, filtered bilinearly and blended over the target within `clip`. SDL's own rotation
+// allocates and fills a whole rotated image on every draw, several times slower, and its
+// blended scaling picks the nearest texel.
+void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
+                 SDL_Surface* target, const SDL_Rect& clip) {
+    const double radians = degrees * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
+    const double cx = dst.x + pivot.x, cy = dst.y + pivot.y;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (auto [qx, qy] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
+                          {dst.x + dst.w, dst.y + dst.h}}) {
+        double px = cx + c * (qx - cx) - s * (qy - cy), py = cy + s * (qx - cx) + c * (qy - cy);
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+    }
+    const int left = std::max(clip.x, static_cast<int>(std::floor(x0)));
+    const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(x1)));
+    const int top = std::max(clip.y, static_cast<int>(std::floor(y0)));
+    const int bottom = std::min(clip.y + clip.h, static_cast<int>(std::ceil(y1)));
+    if (left >= right || top >= bottom) return;
+    // Positions are 16.16 fixed point: q in the unrotated rectangle, u/v in texels.
+    constexpr double one = 65536;
+    const double scaleX = w / dst.w, scaleY = h / dst.h;
+    const auto qxStep = static_cast<std::int64_t>(c * one), qyStep = static_cast<std::int64_t>(-s * one);
+    const auto uStep = static_cast<std::int64_t>(c * scaleX * one), vStep = static_cast<std::int64_t>(-s * scaleY * one);
+    const auto width = static_cast<std::int64_t>(dst.w * one), height = static_cast<std::int64_t>(dst.h * one);
+    const std::int64_t maxU = static_cast<std::int64_t>(w - 1) << 16, maxV = static_cast<std::int64_t>(h - 1) << 16;
+    // Narrows [first, last) to the x at which value + step * (x - origin) lies in [lo, hi).
+    auto narrow = [](double& first, double& last, int origin, double value, double step, double lo, double hi) {
+        if (step == 0) {
+            if (value < lo || value >= hi) last = first;
+            return;
+        }
+        double a = origin + (lo - value) / step, b = origin + (hi - value) / step;
+        first = std::max(first, std::min(a, b)), last = std::min(last, std::max(a, b));
+    };
+    auto blend = [](std::uint32_t* pixel, std::uint32_t p) {
+        std::uint32_t a = p >> 24, d = *pixel, keep = 255 - a;
+        if (a != 0) *pixel = a == 255 ? p : p + (MulLanes(d >> 8, keep) << 8 | MulLanes(d, keep));
+    };
+    for (int y = top; y < bottom; ++y) {
+        // The first pixel centre of the row, mapped back into the unrotated rectangle, then
+        // into texels, whose centres sit half a texel in.
+        double px = left + 0.5 - cx, py = y + 0.5 - cy;
+        auto qx = static_cast<std::int64_t>((cx + c * px + s * py - dst.x) * one);
+        auto qy = static_cast<std::int64_t>((cy - s * px + c * py - dst.y) * one);
+        auto u = static_cast<std::int64_t>(qx * scaleX) - 32768, v = static_cast<std::int64_t>(qy * scaleY) - 32768;
+        auto at = [&](int x) { return std::tuple{qx + qxStep * (x - left), qy + qyStep * (x - left),
+                                                 u + uStep * (x - left), v + vStep * (x - left)}; };
+        // Pixels whose centres fall within half a pixel of the rectangle are touched; inside
+        // that, away from its edges and the outer texels, no coverage or clamping is needed.
+        double first = left, last = right;
+        narrow(first, last, left, qx, qxStep, -32768, width + 32768);
+        narrow(first, last, left, qy, qyStep, -32768, height + 32768);
+        const int begin = std::max(left, static_cast<int>(std::floor(first)));
+        const int end = std::min(right, static_cast<int>(std::ceil(last)));
+        narrow(first, last, left, qx, qxStep, 32768, width - 32768);
+        narrow(first, last, left, qy, qyStep, 32768, height - 32768);
+        narrow(first, last, left, u, uStep, 0, maxU);
+        narrow(first, last, left, v, vStep, 0, maxV);
+        int innerBegin = std::clamp(static_cast<int>(std::ceil(first)), begin, end);
+        int innerEnd = std::clamp(static_cast<int>(std::floor(last)), innerBegin, end);
+        auto interior = [&](int x) {
+            auto [qxx, qyy, uu, vv] = at(x);
+            return qxx >= 32768 && qxx <= width - 32768 && qyy >= 32768 && qyy <= height - 32768 && uu >= 0 &&
+                   uu < maxU && vv >= 0 && vv < maxV;
+        };
+        while (innerBegin < innerEnd && !interior(innerBegin)) ++innerBegin;
+        while (innerEnd > innerBegin && !interior(innerEnd - 1)) --innerEnd;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                     static_cast<std::size_t>(y) * target->pitch);
+        auto edge = [&](int x) {
+            auto [qxx, qyy, uu, vv] = at(x);
+            std::uint32_t cover = Coverage(qxx, width) * Coverage(qyy, height) >> 8;
+            if (cover == 0) return;
+            // Beyond the outer texel centres the edge texels hold.
+            uu = std::clamp(uu, std::int64_t{0}, maxU), vv = std::clamp(vv, std::int64_t{0}, maxV);
+            const std::uint32_t* t = texels + (vv >> 16) * w + (uu >> 16);
+            auto fx = static_cast<std::uint32_t>(uu >> 8 & 0xff), fy = static_cast<std::uint32_t>(vv >> 8 & 0xff);
+            std::uint32_t p = Bilinear(t, uu < maxU ? 1 : 0, vv < maxV ? w : 0, fx, fy);
+            if (cover < 256) p = ((p >> 8 & 0xff00ff) * cover & 0xff00ff00) | ((p & 0xff00ff) * cover >> 8 & 0xff00ff);
+            blend(&row[x], p);
+        };
+        for (int x = begin; x < innerBegin; ++x) edge(x);
+        auto [qxx, qyy, uu, vv] = at(innerBegin);
+        for (int x = innerBegin; x < innerEnd; ++x, uu += uStep, vv += vStep) {
+            const std::uint32_t* t = texels + (vv >> 16) * w + (uu >> 16);
+            auto fx = static_cast<std::uint32_t>(uu >> 8 & 0xff), fy = static_cast<std::uint32_t>(vv >> 8 & 0xff);
+            blend(&row[x], Bilinear(t, 1, w, fx, fy));
+        }
+        for (int x = innerEnd; x < end; ++x) edge(x);
+    }
 }
 
 }  // namespace
@@ -53,14 +212,15 @@ ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::Offscreen(int width, int heig
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated)
-    : _renderer(renderer), _surface(surface), _accelerated(accelerated) {
+    : _renderer(renderer), _surface(surface), _target(surface), _accelerated(accelerated) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
     _runs.Clear();
     _tinted.Clear();
-    for (auto& texture : _textures) SDL_DestroyTexture(texture.texture);
+    for (auto& texture : _textures)
+        if (texture.texture) SDL_DestroyTexture(texture.texture);
     SDL_DestroyRenderer(_renderer);
     if (_surface) SDL_FreeSurface(_surface);
 }
@@ -73,72 +233,133 @@ engine::Vec2 SdlRenderer::OutputSize() const {
 
 int SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
     if (!rgba || width <= 0 || height <= 0) return -1;
-    SDL_Texture* texture =
-        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!texture) {
-        spdlog::error("cannot create a {}x{} texture: {}", width, height, SDL_GetError());
-        return -1;
-    }
     // ARGB8888 is what the software blitters are fastest with.
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) * height * 4);
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
                       width * 4);
-    SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    _textures.push_back({texture, KeepPixels(width, height, reinterpret_cast<const std::uint32_t*>(argb.data()))});
+    // A software target draws from the texels alone.
+    SDL_Texture* texture = nullptr;
+    if (!_target) {
+        texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture) {
+            spdlog::error("cannot create a {}x{} texture: {}", width, height, SDL_GetError());
+            return -1;
+        }
+        SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    _textures.push_back({texture, KeepPixels(width, height, reinterpret_cast<const std::uint32_t*>(argb.data()), width * 4)});
     return static_cast<int>(_textures.size()) - 1;
 }
 
-std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint32_t* argb) {
+std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint32_t* argb,
+                                                          int pitch) {
     if (_accelerated) return nullptr;
     auto pixels = std::make_shared<SoftPixels>();
     pixels->serial = _nextSerial++;
     pixels->width = width;
     pixels->height = height;
-    pixels->argb.assign(argb, argb + static_cast<std::size_t>(width) * height);
+    pixels->argb.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(argb) + static_cast<std::size_t>(y) * pitch;
+        std::memcpy(&pixels->argb[static_cast<std::size_t>(y) * width], row, static_cast<std::size_t>(width) * 4);
+    }
     return pixels;
 }
 
 SDL_Texture* SdlRenderer::TintedCopy(const SoftPixels& pixels, SDL_Rect& src, engine::Color tint) {
     SDL_Rect bounds{0, 0, pixels.width, pixels.height};
     if (!SDL_IntersectRect(&src, &bounds, &src)) return nullptr;
-    char key[96];
-    std::snprintf(key, sizeof key, "%llu %d %d %d %d %u %u %u %u", static_cast<unsigned long long>(pixels.serial),
-                  src.x, src.y, src.w, src.h, tint.r, tint.g, tint.b, tint.a);
+    std::string key = CopyKey('t', pixels, src, tint);
     SDL_Rect region = src;
     src = {0, 0, region.w, region.h};  // the copy holds just the region
     if (const auto* copy = _tinted.Find(key)) return copy->texture;
-    // The same arithmetic as SDL's own modulation, so the picture does not depend on the path.
-    std::vector<std::uint32_t> tinted(static_cast<std::size_t>(region.w) * region.h);
-    const std::uint32_t r = tint.r, g = tint.g, b = tint.b, a = tint.a;
-    for (int y = 0; y < region.h; ++y) {
-        const std::uint32_t* in = &pixels.argb[static_cast<std::size_t>(region.y + y) * pixels.width + region.x];
-        std::uint32_t* out = &tinted[static_cast<std::size_t>(y) * region.w];
-        for (int x = 0; x < region.w; ++x) {
-            std::uint32_t p = in[x];
-            out[x] = ((p >> 24) * a / 255) << 24 | ((p >> 16 & 0xff) * r / 255) << 16 |
-                     ((p >> 8 & 0xff) * g / 255) << 8 | (p & 0xff) * b / 255;
-        }
-    }
+    auto tinted = Tinted(pixels, region, tint);
     SDL_Texture* texture =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, region.w, region.h);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, tinted.data(), region.w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return _tinted.Insert(key, {texture, region.w, region.h, nullptr}).texture;
+    return _tinted.Insert(key, {texture, nullptr, region.w, region.h, nullptr}).texture;
+}
+
+SDL_Surface* SdlRenderer::EncodedCopy(const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint) {
+    std::string key = CopyKey('s', pixels, src, tint);
+    if (const auto* copy = _tinted.Find(key)) return copy->surface;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    auto tinted = Tinted(pixels, src, tint);
+    for (int y = 0; y < src.h; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                    &tinted[static_cast<std::size_t>(y) * src.w], static_cast<std::size_t>(src.w) * 4);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(surface, 1);
+    return _tinted.Insert(key, {nullptr, surface, src.w, src.h, nullptr}).surface;
+}
+
+const std::vector<std::uint32_t>* SdlRenderer::PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src,
+                                                                  engine::Color tint) {
+    std::string key = CopyKey('p', pixels, src, tint);
+    if (const auto* copy = _tinted.Find(key)) return copy->pixels ? &copy->pixels->argb : nullptr;
+    auto copy = std::make_shared<SoftPixels>();
+    copy->width = src.w;
+    copy->height = src.h;
+    copy->argb = Premultiplied(Tinted(pixels, src, tint));
+    return &_tinted.Insert(key, {nullptr, nullptr, 0, 0, std::move(copy)}).pixels->argb;
+}
+
+bool SdlRenderer::BlitToTarget(const Source& source, const SDL_Rect& src, const SDL_FRect& dst, engine::Color tint) {
+    // The renderer's own conversion of the destination, so both paths put texels on the same pixels.
+    SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    SDL_Rect bounds{0, 0, source.pixels->width, source.pixels->height}, inside{};
+    if (at.w != src.w || at.h != src.h || !SDL_IntersectRect(&src, &bounds, &inside) || !SDL_RectEquals(&inside, &src))
+        return false;
+    SDL_Surface* copy = EncodedCopy(*source.pixels, src, tint);
+    if (!copy) return false;
+    SDL_RenderFlush(_renderer);  // what the renderer has queued goes underneath
+    if (_clips.empty()) {
+        SDL_SetClipRect(_target, nullptr);
+    } else {
+        SDL_Rect clip = ToPixels(_clips.back());
+        SDL_SetClipRect(_target, &clip);
+    }
+    SDL_BlitSurface(copy, nullptr, _target, &at);
+    return true;
+}
+
+bool SdlRenderer::TransformToTarget(const SoftPixels& pixels, const SDL_Rect& src, const SDL_FRect& dst,
+                                 engine::Color tint, float rotationDeg, engine::Vec2 pivot) {
+    SDL_Rect bounds{0, 0, pixels.width, pixels.height}, inside{};
+    if (!SDL_IntersectRect(&src, &bounds, &inside)) return true;  // no texels: nothing to draw
+    const auto* texels = PremultipliedCopy(pixels, inside, tint);
+    if (!texels) return false;
+    SDL_RenderFlush(_renderer);  // what the renderer has queued goes underneath
+    SDL_Rect clip{0, 0, _target->w, _target->h};
+    if (!_clips.empty()) {
+        SDL_Rect inner = ToPixels(_clips.back());
+        if (!SDL_IntersectRect(&clip, &inner, &clip)) return true;
+    }
+    if (SDL_MUSTLOCK(_target)) SDL_LockSurface(_target);
+    TransformedBlit(texels->data(), inside.w, inside.h, dst, {pivot.x * dst.w, pivot.y * dst.h}, rotationDeg, _target, clip);
+    if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
+    return true;
 }
 
 void SdlRenderer::Blit(const Source& source, SDL_Rect src, const SDL_FRect& dst, engine::Color tint, float rotationDeg,
                        engine::Vec2 pivot) {
+    if (_target && source.pixels) {
+        if (rotationDeg == 0 && BlitToTarget(source, src, dst, tint)) return;
+        if (TransformToTarget(*source.pixels, src, dst, tint, rotationDeg, pivot)) return;
+    }
     SDL_Texture* texture = source.texture;
     bool plain = tint == engine::Color{255, 255, 255, 255};
     if (!plain && source.pixels) {
         texture = TintedCopy(*source.pixels, src, tint);
-        if (!texture) return;
         plain = true;
     }
+    if (!texture) return;
     SDL_SetTextureColorMod(texture, plain ? 255 : tint.r, plain ? 255 : tint.g, plain ? 255 : tint.b);
     SDL_SetTextureAlphaMod(texture, plain ? 255 : tint.a);
     if (rotationDeg == 0) {
@@ -199,14 +420,13 @@ const TextureCache::Entry* SdlRenderer::Run(const std::string& font, int pixelSi
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(rendered);
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    std::shared_ptr<const SoftPixels> pixels;
-    if (texture && surface->pitch == surface->w * 4)
-        pixels = KeepPixels(surface->w, surface->h, static_cast<const std::uint32_t*>(surface->pixels));
-    TextureCache::Entry run{texture, surface->w, surface->h, pixels};
+    // A software target blits runs from encoded copies of their texels and needs no texture.
+    SDL_Texture* texture = _target ? nullptr : SDL_CreateTextureFromSurface(_renderer, surface);
+    auto pixels = KeepPixels(surface->w, surface->h, static_cast<const std::uint32_t*>(surface->pixels), surface->pitch);
+    TextureCache::Entry run{texture, nullptr, surface->w, surface->h, pixels};
     SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!texture && !pixels) return nullptr;
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return &_runs.Insert(key, run);
 }
 

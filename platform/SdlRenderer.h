@@ -19,7 +19,10 @@ namespace platform {
 // The SDL back end: on a window (hardware accelerated when the machine has it, software
 // otherwise) or offscreen on a memory surface, which needs no display at all and draws with
 // the same software rasteriser a window without a GPU uses. Software rasterisers blend tinted
-// texels far slower than plain ones, so there tints are baked into cached copies instead.
+// texels far slower than plain ones, so there tints are baked into cached copies instead; and
+// offscreen, sprites and text drawn texel for texel are blitted straight onto the target from
+// run-length encoded copies, which skip transparent texels and copy opaque ones unblended,
+// and scaled or rotated ones are filtered and blended onto it in one pass.
 class SdlRenderer final : public engine::Renderer {
 public:
     static ErrorOr<std::unique_ptr<SdlRenderer>> ForWindow(SDL_Window* window);
@@ -60,10 +63,16 @@ private:
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated);
-    std::shared_ptr<const SoftPixels> KeepPixels(int width, int height, const std::uint32_t* argb);
+    std::shared_ptr<const SoftPixels> KeepPixels(int width, int height, const std::uint32_t* argb, int pitch);
     const TextureCache::Entry* Run(const std::string& font, int pixelSize, int outline, std::string_view utf8);
     void DrawRun(const TextureCache::Entry& run, engine::Color color, engine::Vec2 topLeft);
     SDL_Texture* TintedCopy(const SoftPixels& pixels, SDL_Rect& src, engine::Color tint);
+    SDL_Surface* EncodedCopy(const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint);
+    const std::vector<std::uint32_t>* PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src,
+                                                        engine::Color tint);
+    bool TransformToTarget(const SoftPixels& pixels, const SDL_Rect& src, const SDL_FRect& dst, engine::Color tint,
+                        float rotationDeg, engine::Vec2 pivot);
+    bool BlitToTarget(const Source& source, const SDL_Rect& src, const SDL_FRect& dst, engine::Color tint);
     void Blit(const Source& source, SDL_Rect src, const SDL_FRect& dst, engine::Color tint, float rotationDeg,
               engine::Vec2 pivot);
     void ApplyClip();
@@ -71,11 +80,12 @@ private:
 
     SDL_Renderer* _renderer;
     SDL_Surface* _surface;  // offscreen target; null on a window
+    SDL_Surface* _target;   // where sprites and text are drawn directly; null: through SDL textures
     bool _accelerated;
     bool _keepPixels = false;
     FontLibrary _fonts;
     TextureCache _runs{textRunCapacity, cacheBytes};
-    TextureCache _tinted{tintedCopyCapacity, cacheBytes};
+    TextureCache _tinted{tintedCopyCapacity, cacheBytes};  // tinted textures and encoded surfaces
     std::uint64_t _nextSerial = 1;
     std::vector<Texture> _textures;
     std::vector<engine::Rect> _clips;

@@ -11,7 +11,7 @@ TextureCache::~TextureCache() { Clear(); }
 
 std::size_t TextureCache::Bytes(const Entry& entry) {
     std::size_t texels = static_cast<std::size_t>(entry.width) * entry.height * 4;
-    return texels + (entry.pixels ? entry.pixels->argb.size() * 4 : 0);
+    return texels * ((entry.texture ? 1 : 0) + (entry.surface ? 1 : 0)) + (entry.pixels ? entry.pixels->argb.size() * 4 : 0);
 }
 
 const TextureCache::Entry* TextureCache::Find(const std::string& key) {
@@ -24,7 +24,8 @@ const TextureCache::Entry* TextureCache::Find(const std::string& key) {
 void TextureCache::DropOldest() {
     auto& [key, entry] = _order.back();
     _bytes -= Bytes(entry);
-    SDL_DestroyTexture(entry.texture);
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.surface);
     _index.erase(key);
     _order.pop_back();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -20,12 +21,13 @@ struct SoftPixels {
     std::vector<std::uint32_t> argb;
 };
 
-// Textures made on demand (text runs, tinted copies) by key, least recently used dropped first
-// once either bound is passed.
+// Images made on demand (text runs, tinted copies, run-length encoded regions) by key, least
+// recently used dropped first once either bound is passed.
 class TextureCache {
 public:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // software targets draw from surfaces
         int width = 0, height = 0;
         std::shared_ptr<const SoftPixels> pixels;  // software renderers only
     };
@@ -36,7 +38,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     const Entry* Find(const std::string& key);
-    // Takes ownership of the texture. The entry stays valid until the next Insert or Clear.
+    // Takes ownership of the texture and surface. The entry stays valid until the next Insert or Clear.
     const Entry& Insert(const std::string& key, Entry entry);
     std::size_t Size() const { return _order.size(); }
     void Clear();

@@ -76,7 +76,7 @@ std::string Read(const Json& json, Grid& out) {
         if (!cells.is_array() || cells.size() != 5) return shape;
         for (std::size_t column = 0; column < 5; ++column) {
             std::string why = Read(cells[column], out[row][column]);
-            if (!why.empty()) return "[" + std::to_string(row) + "][" + std::to_string(column) + "]" + why;
+            if (!why.empty()) return At(row, At(column, why));
         }
     }
     return {};

@@ -60,6 +60,15 @@ concept WireRecord = requires(T& record, detail::FieldProbe& probe) { T::VisitFi
 
 namespace detail {
 
+// Where a failure lies, as "[i]" or ".name" before its reason. Built by appending: g++ 12 warns
+// falsely about "literal" + std::string in optimised builds.
+inline std::string At(std::size_t index, const std::string& why) {
+    return std::string("[").append(std::to_string(index)).append("]").append(why);
+}
+inline std::string At(const char* name, const std::string& why) {
+    return std::string(".").append(name).append(why);
+}
+
 // Each Read returns "" on success, else the failure as ": why", to which the callers on the way
 // out prepend the member path (".user.user_item[2]").
 std::string Read(const Json& json, int& out);
@@ -102,7 +111,7 @@ public:
         auto it = _object.find(name);
         if (it == _object.end()) return;
         std::string why = Read(*it, field);
-        if (!why.empty()) _failure = "." + std::string(name) + why;
+        if (!why.empty()) _failure = At(name, why);
     }
 
     std::string& Failure() { return _failure; }
@@ -133,7 +142,7 @@ std::string Read(const Json& json, std::vector<T>& out) {
     out.resize(json.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         std::string why = Read(json[i], out[i]);
-        if (!why.empty()) return "[" + std::to_string(i) + "]" + why;
+        if (!why.empty()) return At(i, why);
     }
     return {};
 }

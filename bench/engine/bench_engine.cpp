@@ -60,9 +60,9 @@ void BM_Frame(benchmark::State& state) {
     NullRenderer renderer;
     std::vector<Widget*> widgets;
     for (int r = 0; r < 50; ++r) {
-        auto& root = engine.ActiveScene().CreateObject("Root" + std::to_string(r));
+        auto& root = engine.ActiveScene().CreateObject("Root");
         for (int c = 0; c < 99; ++c) {
-            auto& child = root.AddChild("W" + std::to_string(c));
+            auto& child = root.AddChild("Widget");
             child.GetTransform().SetAnchoredPosition({float(c), float(r)});
             widgets.push_back(&child.AddComponent<Widget>());
         }

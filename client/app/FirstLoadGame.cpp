@@ -2,22 +2,54 @@
 
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
+
 #include "client/app/GameArt.h"
 #include "client/app/GamePopups.h"
+#include "client/app/PopupNetworkDisconnected.h"
+#include "client/data/PlayerDataManager.h"
+#include "client/net/NetworkManager.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UISpriteManager.h"
 #include "engine/Engine.h"
 
+namespace {
+
+// The network and player data are installed by the program before the first scene; a run
+// without them (tests, tools) has no server to lose and keeps every sound on.
+template <class T>
+T* Installed() {
+    try {
+        return &T::Instance();
+    } catch (const std::logic_error&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 void FirstLoadGame::Awake() {
     if (GetEngine().FindAllWithTag(tag).size() > 1) engine::Destroy(GetGameObject());
 }
 
-// The frame rate (50) is the frame loop's own pace; the ad and push services have no
-// back ends in this build yet.
+// The frame loop paces itself at GlobalSetting::FPS; the ad and push services have no back
+// ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
+    if (auto* network = Installed<NetworkManager>()) {
+        network->ConnectionLost.Subscribe(this, "popup", [](NetworkManager&, const ConnectionLostArgs& args) {
+            spdlog::info("connection lost: {}", args.reason);
+            PopupNetworkDisconnected::Show();
+        });
+    }
+    if (Installed<PlayerDataManager>()) {
+        SoundManager::Instance()->switches = [] {
+            const auto& s = PlayerDataManager::Instance().settingData;
+            return SoundSwitches{s.isSFXOn, s.isMusicOn, s.isVoiceOn};
+        };
+    }
     GameArt* art = GameArt::Current();
     if (!art) {
         spdlog::warn("start-up: no art loaded; sprites and sounds stay empty");

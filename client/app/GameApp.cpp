@@ -9,6 +9,10 @@
 
 #include "client/app/GameArt.h"
 #include "client/app/GameScenes.h"
+#include "client/app/GameServices.h"
+#include "client/core/views/EffectsService.h"
+#include "client/core/views/MatchEffects.h"
+#include "client/core/views/SpriteSource.h"
 #include "engine/Engine.h"
 #include "platform/DataDir.h"
 #include "platform/Logging.h"
@@ -114,11 +118,18 @@ int GameApp::Run(const GameOptions& options) {
     if (!backend) return 1;
     engine::Renderer& renderer = *backend->renderer;
 
-    engine::Engine engine;
-    engine.SetScreenSize(renderer.OutputSize());
+    // Everything the scenes reach is made before the engine and outlives it.
+    auto services = GameServices::Start(dataDir.Value(), options.server);
+    if (!services) return 1;
     const engine::Vec2 output = renderer.OutputSize();
     const float scale = std::min(output.x / referenceWidth, output.y / referenceHeight);
     GameArt art(renderer, platform::AssetPaths::Default(), scale, dataDir.Value() / "cache" / "art");
+    namespace views = Tarsel::Code::Infrastructure::Views;
+    views::SpriteSource::Set([&art](std::string_view name) { return art.Sprite(name); });
+    views::MatchEffects matchEffects;
+    views::EffectsService::Set(&matchEffects);
+    engine::Engine engine;
+    engine.SetScreenSize(output);
     GameScenes::Register(engine, *backend->audio);
     engine.LoadScene(GameScenes::firstScene);
 
@@ -136,6 +147,7 @@ int GameApp::Run(const GameOptions& options) {
             for (const auto& pointer : events.pointers) engine.PushPointer(pointer);
             for (const auto& key : events.keys) engine.PushKey(key);
         }
+        services->Poll();
         engine.Tick(static_cast<float>(backend->clock->NextFrame()));
         // A screenshot needs only the frame it shows; the offscreen rasteriser is not free.
         if (!screenshot) engine.Render(renderer);

@@ -59,7 +59,7 @@ engine::GameObject& GamePopups::Panel(engine::GameObject& root, engine::Vec2 siz
 }
 
 engine::Text& GamePopups::Title(engine::GameObject& panel, std::string text) {
-    return ui::AddText(panel, "TitleText", std::move(text), {{0.5f, 1}, {0, -60}, {540, 80}}, 44);
+    return ui::AddText(panel, "TitleText", std::move(text), {{0.5f, 1}, {0, -60}, {540, 80}}, 44, {59, 98, 217, 255});
 }
 
 engine::GameObject& GamePopups::CloseButton(engine::GameObject& panel, Popup& popup, std::string label) {

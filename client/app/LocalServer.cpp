@@ -24,17 +24,18 @@ std::filesystem::path ServerBesideUs() {
 
 }  // namespace
 
-std::optional<LocalServer> LocalServer::Start(const std::filesystem::path& dataDir, std::filesystem::path program) {
+std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dataDir, std::filesystem::path program) {
     if (program.empty()) program = ServerBesideUs();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         spdlog::error("local server: no pipe: {}", std::strerror(errno));
-        return std::nullopt;
+        return nullptr;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    const std::string db = "sqlite:" + (dataDir / "server.db").string();
+    // Its database and secrets stay in a folder of their own inside the game's data dir.
+    const std::string db = "sqlite:" + (dataDir / "server" / "bingo.db").string();
     const std::string programText = program.string();
     std::vector<std::string> args = {programText, "--port", "0", "--db", db};
     std::vector<char*> argv;
@@ -47,18 +48,11 @@ std::optional<LocalServer> LocalServer::Start(const std::filesystem::path& dataD
     if (spawned != 0) {
         close(pipeFds[0]);
         spdlog::error("local server: cannot start {}: {}", programText, std::strerror(spawned));
-        return std::nullopt;
+        return nullptr;
     }
     fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
     spdlog::info("local server: started {} (pid {})", programText, pid);
-    return LocalServer(pid, pipeFds[0]);
-}
-
-LocalServer::LocalServer(LocalServer&& other) noexcept
-    : _pid(other._pid), _output(other._output), _pending(std::move(other._pending)),
-      _baseAddress(std::move(other._baseAddress)), _failed(other._failed) {
-    other._pid = -1;
-    other._output = -1;
+    return std::unique_ptr<LocalServer>(new LocalServer(pid, pipeFds[0]));
 }
 
 LocalServer::~LocalServer() {

@@ -2,7 +2,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 // The game server run as a child process when no server address is given: it listens on a
@@ -10,10 +10,10 @@
 class LocalServer {
 public:
     // Starts `program` (bingo-server beside this executable when empty); never blocks.
-    static std::optional<LocalServer> Start(const std::filesystem::path& dataDir, std::filesystem::path program = {});
+    static std::unique_ptr<LocalServer> Start(const std::filesystem::path& dataDir, std::filesystem::path program = {});
     ~LocalServer();
-    LocalServer(LocalServer&& other) noexcept;
-    LocalServer& operator=(LocalServer&&) = delete;
+    LocalServer(const LocalServer&) = delete;
+    LocalServer& operator=(const LocalServer&) = delete;
 
     // Reads what the server printed so far; the base address once it listens, else empty.
     const std::string& Poll();

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <exception>
 #include <utility>
 
 RestApi::RestApi(platform::HttpClient& http, Failed failed) : _http(http), _failed(std::move(failed)) {}
@@ -33,7 +34,14 @@ void RestApi::Send(std::shared_ptr<WebCommandBase> cmd, platform::HttpHeaders he
         else
             spdlog::debug(" <<< {} <<< ({} bytes, not logged: it carries the access token)", cmd->URL,
                           answer.body.size());
-        std::string why = cmd->DoCallback(answer.body);
+        std::string why;
+        try {
+            why = cmd->DoCallback(answer.body);
+        } catch (const std::exception& e) {
+            // A failing handler must not take the other answers of this frame with it; the
+            // screen it belonged to is left to the connection-lost path.
+            why = std::string("answer handler failed: ") + e.what();
+        }
         if (!why.empty()) {
             spdlog::debug(" <<< {} rejected: {}", cmd->URL, why);
             failed(why);

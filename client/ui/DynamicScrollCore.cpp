@@ -206,9 +206,26 @@ bool DynamicScrollCore::Overlaps(const engine::GameObject& object) const {
     return dx <= (a.w + b.w) / 2 && dy <= (a.h + b.h) / 2;
 }
 
+// A vertical list's position runs from 1 at its start to 0 at its end, a horizontal one's from 0
+// to 1, so "past the start" and "past the end" are read per axis.
 bool DynamicScrollCore::AtOvershoot() const {
     const int last = DataCount() - 1;
-    return (items.front()->index == 0 && preScrollValue < 0) || (items.back()->index == last && preScrollValue > 1);
+    const bool pastStart = Vertical() ? preScrollValue > 1 : preScrollValue < 0;
+    const bool pastEnd = Vertical() ? preScrollValue < 0 : preScrollValue > 1;
+    return (items.front()->index == 0 && pastStart) || (items.back()->index == last && pastEnd);
+}
+
+// Whether a row lies wholly before the view's start edge, or wholly after its end edge.
+bool DynamicScrollCore::BeforeView(const engine::GameObject& object) const {
+    engine::Rect a = object.GetTransform().WorldRect();
+    engine::Rect v = ViewObject()->GetTransform().WorldRect();
+    return Vertical() ? a.y + a.h < v.y : a.x + a.w < v.x;
+}
+
+bool DynamicScrollCore::AfterView(const engine::GameObject& object) const {
+    engine::Rect a = object.GetTransform().WorldRect();
+    engine::Rect v = ViewObject()->GetTransform().WorldRect();
+    return Vertical() ? a.y > v.y + v.h : a.x > v.x + v.w;
 }
 
 // A jump past every row (a move by index, a restored position) puts the rows straight at the
@@ -239,7 +256,9 @@ void DynamicScrollCore::OnListEnd(bool doForce) {
     if (!doForce && AtOvershoot()) return;
     const int last = DataCount() - 1;
     Rebase(true);
-    while (!Overlaps(items.front()->GetGameObject()) && items.back()->index < last) {
+    // A view before the first row (pulled past the start) leaves the rows where they are.
+    while (!Overlaps(items.front()->GetGameObject()) && !AfterView(items.front()->GetGameObject()) &&
+           items.back()->index < last) {
         DynamicScrollItemBase* row = items.front();
         items.erase(items.begin());
         PlaceRow(*row, items.back()->index + 1);
@@ -251,7 +270,9 @@ void DynamicScrollCore::OnListStart(bool doForce) {
     if (items.empty() || DataCount() == 0) return;
     if (!doForce && AtOvershoot()) return;
     Rebase(false);
-    while (!Overlaps(items.back()->GetGameObject()) && items.front()->index > 0) {
+    // A view beyond the last row (pulled past the end) leaves the rows where they are.
+    while (!Overlaps(items.back()->GetGameObject()) && !BeforeView(items.back()->GetGameObject()) &&
+           items.front()->index > 0) {
         DynamicScrollItemBase* row = items.back();
         items.pop_back();
         PlaceRow(*row, items.front()->index - 1);

@@ -89,6 +89,8 @@ private:
     void OnListEnd(bool doForce);
     void OnListStart(bool doForce);
     bool AtOvershoot() const;
+    bool BeforeView(const engine::GameObject& object) const;
+    bool AfterView(const engine::GameObject& object) const;
     void Rebase(bool towardsEnd);
     void ShrinkItems();
     void CheckSnap();

@@ -20,8 +20,7 @@ class DynamicScrollItem : public DynamicScrollItemBase {
 public:
     DynamicScroll<T>* parentScroll = nullptr;
 
-    virtual void SetData(const T& newData, int newIndex, DynamicScroll<T>* scroll) {
-        (void)newData;
+    virtual void SetData(const T& /*newData*/, int newIndex, DynamicScroll<T>* scroll) {
         index = newIndex;
         parentScroll = scroll;
     }

@@ -26,7 +26,8 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::Setup(engine::AudioDevice& device, const platform::AssetManifest& manifest) {
-    for (auto* source : {SFXAudioSource, MusicAudioSource, LoopSFXAudioSource}) source->SetDevice(&device);
+    for (auto* source : {SFXAudioSource, MusicAudioSource, LoopSFXAudioSource})
+        if (source) source->SetDevice(&device);
     SFXList::Instance()->clips.Load(manifest, platform::AssetManifest::kSfxFolder, device);
     MusicList::Instance()->clips.Load(manifest, platform::AssetManifest::kBgmFolder, device);
     VoiceList::Instance()->clips.Load(manifest, platform::AssetManifest::kManVoiceFolder, device);
@@ -45,12 +46,12 @@ const ClipRegistry::Clip* SoundManager::Effect(std::string_view name) {
 void SoundManager::PlaySFX(Sfx_Name key) { PlaySfx(NameOf(key)); }
 
 void SoundManager::PlaySfx(std::string_view name) {
-    if (!Switches().isSFXOn) return;
+    if (!SFXAudioSource || !Switches().isSFXOn) return;
     if (const auto* clip = Effect(name)) SFXAudioSource->PlayOneShot(clip->id);
 }
 
 void SoundManager::PlayLoopSfx(Sfx_Name key) {
-    if (!Switches().isSFXOn) return;
+    if (!LoopSFXAudioSource || !Switches().isSFXOn) return;
     const auto* clip = Effect(NameOf(key));
     if (!clip) return;
     StopLoopSFX();
@@ -64,6 +65,7 @@ void SoundManager::PlayLoopSfx(Sfx_Name key) {
 void SoundManager::StopLoopSFX() { CancelInvoke("loopSfx"); }
 
 void SoundManager::PlayBgm(Bgm_Name key) {
+    if (!MusicAudioSource) return;
     const auto* clip = MusicList::Instance()->GetMusic(NameOf(key));
     if (!clip) {
         LogMissing(NameOf(key));
@@ -74,9 +76,13 @@ void SoundManager::PlayBgm(Bgm_Name key) {
     if (Switches().isMusicOn && (!same || !MusicAudioSource->IsPlayingMusic())) MusicAudioSource->Play();
 }
 
-void SoundManager::StopBgm() { MusicAudioSource->Stop(); }
+void SoundManager::StopBgm() {
+    if (MusicAudioSource) MusicAudioSource->Stop();
+}
 
-void SoundManager::RestartBgm() { MusicAudioSource->Play(); }
+void SoundManager::RestartBgm() {
+    if (MusicAudioSource) MusicAudioSource->Play();
+}
 
 std::string SoundManager::VoiceClipName(int index) const {
     std::string prefix = defaultName + "_m_";
@@ -89,7 +95,7 @@ std::string SoundManager::VoiceClipName(int index) const {
 }
 
 void SoundManager::PlayVoice(int index) {
-    if (!Switches().isVoiceOn) return;
+    if (!SFXAudioSource || !Switches().isVoiceOn) return;
     std::string name = VoiceClipName(index);
     if (name.empty()) return;
     if (const auto* clip = VoiceList::Instance()->GetVoice(name)) SFXAudioSource->PlayOneShot(clip->id);

@@ -18,6 +18,7 @@ struct SoundSwitches {
 
 // Plays effects, the looping effect, music and ball calls by name, honouring the switches.
 // A clip the build did not make is logged once and skipped. The rules core plays through it.
+// Until it wakes (its players are made then) it stays silent.
 class SoundManager final : public SceneSingleton<SoundManager>,
                            public Tarsel::Code::Infrastructure::Core::Interfaces::ISoundPlayer {
 public:

@@ -31,9 +31,7 @@ void UIManager::BuildLoading() {
     overlay.AddComponent<engine::Image>().SetColor({0, 0, 0, 110});
     auto& ball = overlay.AddChild("Spinner");
     ball.GetTransform().SetSizeDelta({120, 120});
-    auto& image = ball.AddComponent<engine::Image>();
-    if (auto* sprites = UISpriteManager::Registered()) image.sprite = sprites->bingoBall;
-    image.raycastTarget = false;
+    ball.AddComponent<engine::Image>().raycastTarget = false;
     engine::Tweens::Rotate(ball, -360, 1.2f).SetEase(engine::Ease::Linear).SetLoops(-1).SetIgnoreTimeScale();
     loadingUI = &overlay.AddComponent<engine::CanvasGroup>();
     overlay.SetActive(false);
@@ -48,6 +46,9 @@ void UIManager::ShowLoading() {
     auto* group = loadingUI.Get();
     if (!group || group->GetGameObject().ActiveSelf()) return;
     StopRoutine(_loadingFadeRoutine);
+    // The sprites are filled after the services wake.
+    if (auto* spinner = group->GetGameObject().Find("Spinner"))
+        if (auto* sprites = UISpriteManager::Registered()) spinner->GetComponent<engine::Image>()->sprite = sprites->bingoBall;
     group->GetGameObject().SetActive(true);
     group->SetAlpha(0);
     _loadingFadeRoutine = StartRoutine(FadeLoading(1));

@@ -31,7 +31,7 @@ namespace Layout {
 float MinSize(const GameObject& object, int axis);
 float PreferredSize(const GameObject& object, int axis);   // never below the min size
 float FlexibleSize(const GameObject& object, int axis);
-// Active children that take part in layouts, in sibling order.
+// Whether a child takes part in its parent's layout: active and not set to ignore it.
 bool Takes(const GameObject& child);
 
 // Runs every controller under `root`: all widths top-down, then all heights top-down.

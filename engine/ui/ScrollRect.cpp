@@ -172,6 +172,11 @@ void ScrollRect::OnScroll(PointerEventData& data) {
     SetContentPosition(position);
 }
 
+void ScrollRect::OnDisable() {
+    _dragging = false;
+    _velocity = {};
+}
+
 void ScrollRect::LateUpdate() {
     if (!content) return;
     float dt = Time::UnscaledDeltaTime();

@@ -62,6 +62,8 @@ public:
 
 protected:
     void LateUpdate() override;
+    // A view hidden mid-drag never hears the drag end: it starts still and undragged.
+    void OnDisable() override;
 
 private:
     const GameObject* ViewObject() const;

@@ -10,7 +10,9 @@
 namespace engine {
 
 // Text in the object's rectangle, in layout units: wrapped at spaces and at line breaks,
-// aligned 3x3, optionally shrunk (best fit) to the largest whole size that fits.
+// aligned 3x3, optionally shrunk (best fit) to the largest whole size that fits. It scales with
+// its object but is drawn unturned (the renderer draws text upright), and lines past the
+// rectangle are still drawn: a RectMask2D cuts them off where that matters.
 class Text final : public Graphic, public LayoutSource {
 public:
     std::string text;

@@ -46,13 +46,22 @@ bool GiveStartingStock(Tx& tx, std::int64_t uid) {
     return Ledger::Apply(tx, uid, stock, "signup");
 }
 
+// Profile names longer than we keep are cut, at a character boundary, rather than refused.
+std::string Nickname(const std::string& name) {
+    if (name.size() <= kMaxName) return name;
+    std::size_t end = kMaxName;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
 nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketUserLogin>(body);
     if (!req) return Refused(Code::BadRequest);
     std::string accountId = req->social_type == kGuest ? req->device_id : req->social_id;
     if ((req->social_type != kGuest && req->social_type != kSocial) || accountId.empty() ||
-        accountId.size() > kMaxAccountId || req->social_name.size() > kMaxName)
+        accountId.size() > kMaxAccountId)
         return Refused(Code::BadRequest);
+    const std::string name = Nickname(req->social_name);
 
     const std::int64_t now = Seconds(ctx.now);
     Tx tx = ctx.store.Begin();
@@ -60,15 +69,13 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
                                  {req->social_type, accountId})) {
         uid = found->Int(0);
-        if (req->social_type == kSocial && !req->social_name.empty())
-            tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, req->social_name, uid});
+        if (req->social_type == kSocial && !name.empty())
+            tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, name, uid});
         else
             tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, uid});
     } else {
         uid = NextId(tx, "player");
-        std::string nickname = req->social_type == kSocial && !req->social_name.empty()
-                                   ? req->social_name
-                                   : "Guest " + std::to_string(uid);
+        std::string nickname = req->social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(uid);
         std::string fbUid = req->social_type == kSocial ? accountId : "";
         tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -78,13 +85,19 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
 
     ResPacketUserLogin answer;
     answer.data.token = Tokens::Issue(tx, ctx.settings, uid, ctx.now);
-    answer.data.user = *LoadUser(tx, uid);
-    PacketUserFriendList lists = LoadFriendLists(tx, uid, ctx.now);
+    tx.Commit();
+
+    // Read after the commit, so the next sign-in need not wait for these reads.
+    Tx read = ctx.store.BeginRead();
+    auto user = LoadUser(read, uid);
+    if (!user) return Refused(Code::UnknownPlayer);  // reset in between
+    answer.data.user = std::move(*user);
+    PacketUserFriendList lists = LoadFriendLists(read, uid, ctx.now);
+    read.Commit();
     answer.data.friend_requested_bingo_list = std::move(lists.friend_requested_bingo_list);
     answer.data.friend_uid_list = std::move(lists.friend_uid_list);
     answer.data.friend_requested_list = std::move(lists.friend_requested_list);
     answer.data.friend_recommend_list = std::move(lists.friend_recommend_list);
-    tx.Commit();
     return protocol::ToJson(answer);
 }
 

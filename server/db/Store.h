@@ -44,7 +44,6 @@ public:
     double Real(std::size_t column) const { return At(column).Real(); }
     std::string Text(std::size_t column) const { return At(column).Text(); }
     bool IsNull(std::size_t column) const { return At(column).IsNull(); }
-    std::size_t Size() const { return _cells.size(); }
 
 private:
     const Value& At(std::size_t column) const;
@@ -87,7 +86,6 @@ public:
     std::optional<Row> QueryOne(std::string_view sql, const Params& params = {});
     void Commit();
     void Rollback();
-    bool Open() const { return _backend != nullptr; }
 
 private:
     TxBackend& Backend();

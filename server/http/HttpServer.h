@@ -34,12 +34,11 @@ public:
     void Listen();  // until Stop()
     void Stop();
 
-    // One command, as the route runs it; `status` gets the HTTP status.
-    nlohmann::json Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
-                            const std::string& address, int& status);
-
 private:
     void Serve(const httplib::Request& request, httplib::Response& response);
+    // One command; `status` gets the HTTP status.
+    nlohmann::json Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
+                            const std::string& address, int& status);
 
     Store& _store;
     const Settings& _settings;

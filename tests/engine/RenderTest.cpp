@@ -67,6 +67,7 @@ TEST_F(Drawing, WalksTheTreeWithHooksAroundTheChildren) {
     EXPECT_EQ(log, (Log{"Root@1.00", "A@1.00", "A1@1.00", "/A1", "/A", "/Root"}));
     EXPECT_EQ(renderer.frames, 1);
     EXPECT_EQ(engine.ScreenSize(), (Vec2{1000, 800}));
+    EXPECT_EQ(engine.LastRenderer(), &renderer);
 }
 
 TEST_F(Drawing, RootsFollowSortingOrderAndOverridesAreLiftedOut) {

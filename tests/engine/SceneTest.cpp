@@ -81,6 +81,20 @@ TEST_F(Scenes, AsyncLoadBuildsOverFramesAndWaitsForActivation) {
     EXPECT_EQ(log.back(), "Card3.Start");
 }
 
+TEST(SceneShutdown, AnEngineStoppedDuringAnAsyncLoadFreesEverything) {
+    Log log;
+    {
+        Engine engine;
+        engine.RegisterAsyncScene("Slow", [&log](Scene& s) -> Routine {
+            s.CreateObject("First").AddComponent<Probe>(log, "First");
+            co_await WaitSeconds{60};
+        });
+        engine.LoadSceneAsync("Slow");
+        engine.StepFrames(3);
+    }
+    EXPECT_TRUE(log.empty());   // it never woke, so it is not destroyed either
+}
+
 TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
     LogCapture capture;
     engine.LoadScene("Title");

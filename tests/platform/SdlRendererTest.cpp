@@ -101,6 +101,63 @@ TEST_F(OffscreenFrame, StraightAlphaTexelsBlendWithoutDarkEdges) {
     EXPECT_THAT(At(25, 25), NearColor(engine::Color{255, 127, 127, 255}, 2));
 }
 
+// Texel-for-texel, scaled and rotated draws take different paths; each must blend a
+// translucent texel as the exact straight-alpha formula does and leave an opaque frame opaque.
+TEST_F(OffscreenFrame, TranslucentTexelsBlendExactlyOnEveryPath) {
+    const std::uint8_t texel[] = {200, 100, 50, 128};
+    int texture = _renderer->CreateTexture(1, 1, texel);
+    struct Case {
+        const char* path;
+        engine::Rect dst;
+        engine::Color tint;
+        float rotation;
+    };
+    const Case cases[] = {{"texel for texel", {10, 10, 1, 1}, kWhite, 0},
+                          {"scaled", {30, 30, 40, 40}, kWhite, 0},
+                          {"rotated", {100, 30, 40, 40}, kWhite, 30},
+                          {"rotated and tinted", {30, 120, 40, 40}, {255, 255, 255, 200}, 60}};
+    _renderer->BeginFrame({20, 40, 60, 255});
+    for (const auto& c : cases) _renderer->DrawSprite({texture, {0, 0, 1, 1}, c.dst, c.tint, c.rotation, {0.5f, 0.5f}});
+    Finish();
+    for (const auto& c : cases) {
+        double a = 128.0 * c.tint.a / 255 / 255;
+        auto mix = [&](int texelValue, int background) { return std::lround(texelValue * a + background * (1 - a)); };
+        engine::Color expected{std::uint8_t(mix(200, 20)), std::uint8_t(mix(100, 40)), std::uint8_t(mix(50, 60)), 255};
+        auto centre = At(static_cast<int>(c.dst.x + c.dst.w / 2), static_cast<int>(c.dst.y + c.dst.h / 2));
+        EXPECT_THAT(centre, NearColor(expected, 1)) << c.path;
+        EXPECT_EQ(centre.a, 255) << c.path;
+    }
+}
+
+// Draws go straight onto the frame or through SDL's queue; either way they keep their order
+// and their clip.
+TEST_F(OffscreenFrame, SpritesOnEveryPathKeepTheClipAndTheDrawingOrder) {
+    struct Case {
+        const char* path;
+        engine::Rect dst;
+        engine::Color tint;
+        float rotation;
+    };
+    const Case cases[] = {{"texel for texel", {0, 0, 4, 4}, kWhite, 0},
+                          {"tinted", {0, 0, 4, 4}, {0, 255, 0, 255}, 0},
+                          {"scaled", {0, 0, 30, 30}, kWhite, 0},
+                          {"rotated", {0, 0, 30, 30}, {255, 255, 0, 255}, 45}};
+    for (const auto& c : cases) {
+        _renderer->BeginFrame(kBlack);
+        _renderer->FillRect({0, 0, 200, 200}, {0, 0, 255, 255});
+        _renderer->PushClip({100, 100, 2, 2});
+        engine::Rect dst{101 - c.dst.w / 2, 101 - c.dst.h / 2, c.dst.w, c.dst.h};
+        _renderer->DrawSprite({_white, {0, 0, 4, 4}, dst, c.tint, c.rotation, {0.5f, 0.5f}});
+        _renderer->PopClip();
+        _renderer->FillRect({101, 100, 1, 2}, {255, 0, 0, 255});  // over the sprite's right half
+        Finish();
+        EXPECT_THAT(At(100, 100), NearColor(c.tint, 0)) << c.path;
+        EXPECT_THAT(At(101, 101), NearColor(engine::Color{255, 0, 0, 255}, 0)) << c.path;
+        for (auto [x, y] : {std::pair{99, 100}, {100, 99}, {102, 101}, {101, 102}})
+            EXPECT_THAT(At(x, y), NearColor(engine::Color{0, 0, 255, 255}, 0)) << c.path << " at " << x << "," << y;
+    }
+}
+
 TEST_F(OffscreenFrame, NestedClipsIntersect) {
     _renderer->PushClip({0, 0, 100, 100});
     _renderer->PushClip({50, 50, 100, 100});

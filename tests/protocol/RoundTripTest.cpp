@@ -22,7 +22,7 @@ public:
     void Fill(int& value) { value = ++_next; }
     void Fill(bool& value) { value = true; }
     void Fill(double& value) { value = ++_next + 0.25; }
-    void Fill(std::string& value) { value = "s" + std::to_string(++_next); }
+    void Fill(std::string& value) { value = std::string("s").append(std::to_string(++_next)); }
     void Fill(protocol::DateTime& value) {
         value = std::chrono::sys_seconds{std::chrono::seconds{1700000000 + 3607 * ++_next}};
     }

@@ -63,6 +63,12 @@ TEST_P(AccountTest, SocialSignInKeepsTheAccountAndItsName) {
     EXPECT_EQ(fromAnotherDevice["data"]["user"]["nickname"], "Ann B");
     // A guest on the same device is another player.
     EXPECT_NE(SignInGuest(*server, "device-a")["user"]["uid"], first["data"]["user"]["uid"]);
+    // A profile name longer than kept is cut at a character boundary, not refused.
+    std::string longName;
+    for (int i = 0; i < 70; ++i) longName += "\u00e9";
+    auto cut = server->Post("user/login", Login(2, "device-c", "fb-456", longName));
+    ASSERT_EQ(cut["code"], 0);
+    EXPECT_EQ(cut["data"]["user"]["nickname"], longName.substr(0, 64));
 }
 
 TEST_P(AccountTest, TokenIsRequiredAndChecked) {

@@ -102,6 +102,22 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     for (const auto& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
+TEST_P(RobustnessTest, ABurstOfConnectionsIsAllAnswered) {
+    auto server = StartServer();
+    constexpr int kConnections = 64;
+    std::atomic<bool> go{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kConnections; ++i)
+        clients.emplace_back([&] {
+            while (!go) std::this_thread::yield();
+            if (server->Post("spec/get_spec_data_version").is_array()) ++answered;
+        });
+    go = true;
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(answered, kConnections);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RobustnessTest, testing::ValuesIn(testing_server::Backends()),
                          testing_server::BackendName);
 

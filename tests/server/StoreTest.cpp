@@ -1,6 +1,9 @@
 // The Store and the ledger on both engines, in process: what every command relies on.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "server/db/Ledger.h"
 #include "server/db/Migrations.h"
 #include "server/db/Store.h"
@@ -99,6 +102,34 @@ TEST_P(StoreTest, LedgerRefusesWhatWouldLeaveTheRange) {
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger"), 0);
     EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), 0);
+}
+
+TEST_P(StoreTest, ConcurrentWritersKeepExactlyWhatTheyCommitted) {
+    constexpr int kThreads = 16;
+    constexpr int kWrites = 25;
+    std::atomic<int> committed{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&, t] {
+            for (int n = 0; n < kWrites; ++n) {
+                for (;;) {
+                    try {
+                        Tx tx = _store->Begin();
+                        ASSERT_TRUE(Ledger::Change(tx, 7, Asset::Coin, 1, "test"));
+                        if ((t + n) % 5 == 0) break;  // dropped: rolls back when it goes
+                        tx.Commit();
+                        ++committed;
+                        break;
+                    } catch (const TxConflict&) {
+                        // run it again, as the http layer does
+                    }
+                }
+            }
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(committed, kThreads * kWrites * 4 / 5);
+    EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), committed.load());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger WHERE uid = 7"), committed.load());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(testing_server::Backends()),

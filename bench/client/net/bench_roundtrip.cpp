@@ -1,6 +1,9 @@
 // One command round trip on loopback through the frame-polled transport, against a blocking
 // libcurl call to the same server in the same run. The transport never sleeps between polls;
-// here it is polled in a tight loop, as a frame loop with no other work would.
+// here it is polled in a tight loop that only yields the processor between polls (so a server
+// thread woken on this core is not kept waiting), as a frame loop with no other work would.
+// The two run in alternating rounds and the best round of each is compared, so that load from
+// elsewhere on the machine does not land on one side only.
 #include "bench/common/BenchReport.h"
 #include "client/net/NetRequestsLobby.h"
 #include "client/net/NetworkManager.h"
@@ -22,6 +25,8 @@ class Server {
 public:
     Server() {
         _server.set_tcp_nodelay(true);
+        // Both clients keep one connection alive for the whole run.
+        _server.set_keep_alive_max_count(1 << 30);
         _server.Post("/api/v1/lobby/game_info",
                      [](const httplib::Request&, httplib::Response& res) { res.set_content(kAnswer, "application/json"); });
         _port = _server.bind_to_any_port("127.0.0.1");
@@ -58,12 +63,14 @@ void BM_FramePolled(benchmark::State& state) {
             tier = res.data.user_spin_tier;
             done = true;
         });
-        while (!done) net.Poll();
+        while (!done) {
+            net.Poll();
+            std::this_thread::yield();
+        }
     }
     benchmark::DoNotOptimize(tier);
     NetworkManager::SetInstance(nullptr);
 }
-BENCHMARK(BM_FramePolled)->UseRealTime();
 
 size_t Collect(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
@@ -106,17 +113,31 @@ void BM_BlockingCurl(benchmark::State& state) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(easy);
 }
-BENCHMARK(BM_BlockingCurl)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     TheServer();
+    constexpr int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        std::string suffix = "/round" + std::to_string(round);
+        benchmark::RegisterBenchmark(("BM_FramePolled" + suffix).c_str(), BM_FramePolled)->UseRealTime()->MinTime(0.3);
+        benchmark::RegisterBenchmark(("BM_BlockingCurl" + suffix).c_str(), BM_BlockingCurl)->UseRealTime()->MinTime(0.3);
+    }
     int rc = bench::RunAndReport(argc, argv, [](const bench::Results& results) {
-        double polled = bench::At(results, "BM_FramePolled/real_time");
-        double blocking = bench::At(results, "BM_BlockingCurl/real_time");
+        auto best = [&](const std::string& name) {
+            double fastest = 0;
+            for (int round = 0; round < rounds; ++round) {
+                double t = bench::At(results, name + "/round" + std::to_string(round) + "/min_time:0.300/real_time");
+                if (t > 0 && (fastest == 0 || t < fastest)) fastest = t;
+            }
+            return fastest;
+        };
+        double polled = best("BM_FramePolled");
+        double blocking = best("BM_BlockingCurl");
         bench::Figure("net_roundtrip_vs_blocking_curl", blocking > 0 ? polled / blocking : 0, "x", "< 1.2");
     });
+    curl_global_cleanup();
     return rc;
 }

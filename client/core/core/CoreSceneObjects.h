@@ -8,6 +8,7 @@ namespace Tarsel::Code::Infrastructure::Core {
 struct CoreSceneObjects {
     static constexpr float cardWidth = 600, cardHeight = 640;
     static constexpr float cellSize = 112, cellPitch = 116;
+    static constexpr float frameOverhang = 8;
 
     static engine::Template BingoCardTemplate();
     static engine::Template GeneratedNumberTemplate();

@@ -4,6 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
+#include "client/core/views/SpriteSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace Tarsel::Code::Infrastructure::Views {
@@ -17,6 +19,7 @@ void BingoBallView::ApplyBingoBallModel(const Models::BingoBall* ball) {
 void BingoBallView::ApplyBallSprite(const std::string& sprite) {
     if (sprite.empty()) throw std::invalid_argument("sprite");
     _ballSprite = sprite;
+    if (auto* image = GetComponentInChildren<engine::Image>(true)) image->sprite = SpriteSource::Get(sprite);
 }
 
 void BingoBallView::Appear(engine::Vec2 position) {

@@ -6,14 +6,16 @@
 
 namespace Tarsel::Code::Infrastructure::Views {
 
-// One cell of the 75-number board: its number and the colour set of its state.
+// One cell of the 75-number board: its number and the colour of its state, drawn with the
+// board picture of that state (off, lit, green, red) when the pictures are there, else as
+// the plain colour.
 class GeneratedNumberView final : public engine::Component {
 public:
-    static constexpr engine::Color Idle{255, 255, 255, 255};
+    static constexpr engine::Color Idle{52, 68, 126, 255};
     static constexpr engine::Color Called{255, 235, 4, 255};  // yellow
     static constexpr engine::Color Green{0, 255, 0, 255};
     static constexpr engine::Color Red{255, 0, 0, 255};
-    static constexpr engine::Color LabelIdle{40, 40, 40, 255};
+    static constexpr engine::Color LabelIdle{200, 212, 255, 255};
     static constexpr engine::Color LabelLit{255, 255, 255, 255};
 
     void SetNumber(int number);
@@ -25,6 +27,8 @@ public:
     engine::Color LabelColor() const { return _labelColor; }
 
 private:
+    void Show();
+
     int _number = 0;
     std::string _text;
     engine::Color _color = Idle;

@@ -1,5 +1,6 @@
 #include "client/core/views/RandomBackgroundView.h"
 
+#include "client/core/views/SpriteSource.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/ui/Image.h"
@@ -7,8 +8,10 @@
 namespace Tarsel::Code::Infrastructure::Views {
 
 void RandomBackgroundView::Awake() {
-    if (!GetComponent<engine::Image>() || backgrounds.empty()) return;
+    auto* picture = GetComponent<engine::Image>();
+    if (!picture || backgrounds.empty()) return;
     image = backgrounds[engine::Random::Shared().Range(0, static_cast<int>(backgrounds.size()))];
+    picture->sprite = SpriteSource::Get(image);
 }
 
 }  // namespace Tarsel::Code::Infrastructure::Views

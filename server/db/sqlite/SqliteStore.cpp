@@ -121,40 +121,78 @@ private:
 
 namespace {
 
-class SqliteTx final : public TxBackend {
+// Statements shared by read and write transactions.
+class SqliteStatements : public TxBackend {
 public:
-    SqliteTx(SqliteStore& store, std::unique_ptr<SqliteConnection> connection, std::unique_lock<std::mutex> writer)
-        : _store(store), _connection(std::move(connection)), _writer(std::move(writer)) {}
-    ~SqliteTx() override {
-        if (_connection->InTransaction()) {
+    explicit SqliteStatements(SqliteConnection& connection) : _connection(connection) {}
+
+    std::int64_t Exec(std::string_view sql, const Params& params) override {
+        if (params.empty() && sql.find(';') != std::string_view::npos) {
+            _connection.Run(std::string(sql).c_str());
+            return _connection.Changes();
+        }
+        _connection.Step(_connection.Prepare(sql, params));
+        return _connection.Changes();
+    }
+    std::vector<Row> Query(std::string_view sql, const Params& params) override {
+        return _connection.Step(_connection.Prepare(sql, params));
+    }
+
+protected:
+    SqliteConnection& _connection;
+};
+
+class SqliteReadTx final : public SqliteStatements {
+public:
+    SqliteReadTx(SqliteStore& store, std::unique_ptr<SqliteConnection> connection)
+        : SqliteStatements(*connection), _store(store), _owned(std::move(connection)) {}
+    ~SqliteReadTx() override {
+        if (_connection.InTransaction()) {
             try {
-                _connection->Run("ROLLBACK");
+                _connection.Run("ROLLBACK");
             } catch (...) {
                 return;  // drop a connection that cannot roll back rather than reuse it
             }
         }
-        if (_writer.owns_lock()) _store.ReleaseWriter(std::move(_connection), std::move(_writer));
-        else _store.Release(std::move(_connection));
+        _store.Release(std::move(_owned));
     }
-
-    std::int64_t Exec(std::string_view sql, const Params& params) override {
-        if (params.empty() && sql.find(';') != std::string_view::npos) {
-            _connection->Run(std::string(sql).c_str());
-            return _connection->Changes();
-        }
-        _connection->Step(_connection->Prepare(sql, params));
-        return _connection->Changes();
-    }
-    std::vector<Row> Query(std::string_view sql, const Params& params) override {
-        return _connection->Step(_connection->Prepare(sql, params));
-    }
-    void Commit() override { _connection->Run("COMMIT"); }
-    void Rollback() override { _connection->Run("ROLLBACK"); }
+    void Commit() override { _connection.Run("COMMIT"); }
+    void Rollback() override { _connection.Run("ROLLBACK"); }
 
 private:
     SqliteStore& _store;
-    std::unique_ptr<SqliteConnection> _connection;
-    std::unique_lock<std::mutex> _writer;  // held by the writing connection's transaction
+    std::unique_ptr<SqliteConnection> _owned;
+};
+
+class SqliteWriteTx final : public SqliteStatements {
+public:
+    SqliteWriteTx(SqliteStore& store, SqliteConnection& connection, std::unique_lock<std::mutex> writer)
+        : SqliteStatements(connection), _store(store), _writer(std::move(writer)) {}
+    ~SqliteWriteTx() override {
+        if (!_writer.owns_lock()) return;
+        try {
+            Rollback();
+        } catch (...) {
+            // FinishWrite never throws for a rolled-back savepoint.
+        }
+    }
+    void Commit() override {
+        _connection.Run("RELEASE work");
+        _store.FinishWrite(std::move(_writer), true);
+    }
+    void Rollback() override {
+        try {
+            _connection.Run("ROLLBACK TO work");
+            _connection.Run("RELEASE work");
+        } catch (...) {
+            // The batch itself is gone; FinishWrite finds no transaction and fails it.
+        }
+        _store.FinishWrite(std::move(_writer), false);
+    }
+
+private:
+    SqliteStore& _store;
+    std::unique_lock<std::mutex> _writer;
 };
 
 }  // namespace
@@ -185,21 +223,71 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
     _idle.push_back(std::move(connection));
 }
 
-void SqliteStore::ReleaseWriter(std::unique_ptr<SqliteConnection> connection, std::unique_lock<std::mutex> writer) {
-    _writeConnection = std::move(connection);  // still under the writer lock
-    writer.unlock();
-}
-
 Tx SqliteStore::Begin() {
+    ++_waitingWriters;
     std::unique_lock writer(_writer);
-    auto connection = _writeConnection ? std::move(_writeConnection) : std::make_unique<SqliteConnection>(_path);
+    --_waitingWriters;
     try {
-        connection->Run("BEGIN IMMEDIATE");  // waits for writers of other processes
-    } catch (const TxConflict&) {
-        _writeConnection = std::move(connection);
+        if (!_writeConnection) _writeConnection = std::make_unique<SqliteConnection>(_path);
+        if (!_batchOpen) {
+            _writeConnection->Run("BEGIN IMMEDIATE");  // waits for writers of other processes
+            _batchOpen = true;
+            ++_batch;
+            _batchSize = 0;
+        }
+        _writeConnection->Run("SAVEPOINT work");
+    } catch (...) {
+        FinishWrite(std::move(writer), false);  // still commits what earlier writers left in the batch
         throw;
     }
-    return Tx(std::make_unique<SqliteTx>(*this, std::move(connection), std::move(writer)));
+    ++_batchSize;
+    return Tx(std::make_unique<SqliteWriteTx>(*this, *_writeConnection, std::move(writer)));
+}
+
+void SqliteStore::FinishWrite(std::unique_lock<std::mutex> writer, bool released) {
+    constexpr int kMaxBatch = 64;
+    const std::uint64_t batch = _batch;
+    if (_batchOpen && !_writeConnection->InTransaction()) {
+        // SQLite rolled the whole batch back after a failed statement.
+        _batchOpen = false;
+        writer.unlock();
+        BatchDone(batch, false);
+    } else if (_batchOpen && _waitingWriters > 0 && _batchSize < kMaxBatch) {
+        writer.unlock();  // the next writer carries the batch on
+    } else if (_batchOpen) {
+        bool committed = true;
+        try {
+            _writeConnection->Run("COMMIT");
+        } catch (...) {
+            committed = false;
+            try {
+                _writeConnection->Run("ROLLBACK");
+            } catch (...) {
+                _writeConnection.reset();  // a fresh connection next time
+            }
+        }
+        _batchOpen = false;
+        writer.unlock();
+        BatchDone(batch, committed);
+    } else {
+        writer.unlock();
+    }
+    if (!released) return;
+    std::unique_lock lock(_doneMutex);
+    _batchDone.wait(lock, [&] { return _doneBatch >= batch; });
+    if (_failedBatches.count(batch)) throw TxConflict("the batch of writes this one was part of did not commit");
+}
+
+void SqliteStore::BatchDone(std::uint64_t batch, bool committed) {
+    {
+        std::lock_guard lock(_doneMutex);
+        _doneBatch = batch;
+        if (!committed) _failedBatches.insert(batch);
+        // Waiters of old batches have long read their outcome.
+        while (!_failedBatches.empty() && *_failedBatches.begin() + 1024 < batch)
+            _failedBatches.erase(_failedBatches.begin());
+    }
+    _batchDone.notify_all();
 }
 
 std::optional<Row> SqliteStore::ReadOne(std::string_view sql, const Params& params) {
@@ -213,7 +301,7 @@ std::optional<Row> SqliteStore::ReadOne(std::string_view sql, const Params& para
 Tx SqliteStore::BeginRead() {
     auto connection = Acquire();
     connection->Run("BEGIN");
-    return Tx(std::make_unique<SqliteTx>(*this, std::move(connection), std::unique_lock<std::mutex>()));
+    return Tx(std::make_unique<SqliteReadTx>(*this, std::move(connection)));
 }
 
 }  // namespace server

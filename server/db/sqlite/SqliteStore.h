@@ -3,8 +3,18 @@
 // own, and one writing connection taken in turn. SQLite allows one writer anyway; queueing on a
 // mutex hands the lock over at once (its busy handler sleeps for milliseconds), and the one
 // writer keeps its page cache, which a write through another connection would invalidate.
+//
+// Group commit: each write transaction is a savepoint inside a batch transaction. When it ends
+// and other writers are waiting, the batch stays open for them and the last one commits it;
+// Commit() returns only once its batch is on disk, so an answer never reports a write that a
+// crash could still undo. A batch that fails to commit fails all its transactions (TxConflict:
+// each may be run again).
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,16 +37,29 @@ public:
 
     // Connections go back where they came from when their transaction ends.
     void Release(std::unique_ptr<SqliteConnection> connection);
-    void ReleaseWriter(std::unique_ptr<SqliteConnection> connection, std::unique_lock<std::mutex> writer);
+    // Ends a write transaction's part of the batch: hands the batch on or commits it, then,
+    // for a released (committed) savepoint, waits until the batch is done.
+    void FinishWrite(std::unique_lock<std::mutex> writer, bool released);
 
 private:
     std::unique_ptr<SqliteConnection> Acquire();
+    void BatchDone(std::uint64_t batch, bool committed);
 
     std::string _path;
     std::mutex _mutex;  // guards _idle
     std::vector<std::unique_ptr<SqliteConnection>> _idle;
-    std::mutex _writer;  // held by the one write transaction of this process
+
+    std::mutex _writer;  // held by the one write transaction of this process; guards the next four
     std::unique_ptr<SqliteConnection> _writeConnection;
+    bool _batchOpen = false;
+    std::uint64_t _batch = 0;
+    int _batchSize = 0;
+    std::atomic<int> _waitingWriters{0};
+
+    std::mutex _doneMutex;  // guards the next two
+    std::uint64_t _doneBatch = 0;
+    std::set<std::uint64_t> _failedBatches;
+    std::condition_variable _batchDone;
 };
 
 }  // namespace server

@@ -137,6 +137,18 @@ TEST_F(MatchScene, ChoosingTwoCardsInTheDialogAnswersOnceAndHidesIt) {
     EXPECT_FALSE(engine.Find("UICanvas/CoreSceneObjects/DialogManager/DialogSurface"));
 }
 
+TEST_F(MatchScene, StartButtonOpensAFreshMatchScene) {
+    engine::Handle<engine::Component> oldBoard(dynamic_cast<engine::Component*>(Locator().GeneratedNumbersManager()));
+    auto* button = engine.ActiveScene().Root(0).Find("CoreSceneObjects/StartGameButton");
+    ASSERT_TRUE(button);
+    button->SetActive(true);
+    engine.StepFrames(1);
+    Tap(button->GetTransform().WorldPosition());
+    engine.StepFrames(2);
+    EXPECT_FALSE(oldBoard);
+    EXPECT_TRUE(Locator().GeneratedNumbersManager());
+}
+
 TEST_F(MatchScene, BackgroundIsOneOfItsPictures) {
     auto& background = At<Views::RandomBackgroundView>("Background");
     EXPECT_NE(std::find(background.backgrounds.begin(), background.backgrounds.end(), background.image),

@@ -1,4 +1,5 @@
 #include "client/data/LocalKeys.h"
+#include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsSpec.h"
 #include "tests/client/data/DataFixture.h"
 #include "tests/client/net/NetFixture.h"
@@ -159,6 +160,29 @@ TEST_F(SpecSync, RefusedAllTablesAnswerIsNotAppliedUnderTheNewVersions) {
     EXPECT_EQ(Sync(), 0);
     EXPECT_EQ(Count(kAll), 2) << "fetched again";
     EXPECT_EQ(spec->data.specExp, (std::vector<int>{0, 100}));
+}
+
+// A sign-in answer the client cannot read never reaches the player data: what is stored stays.
+class SignIn : public SpecSync {};
+
+TEST_F(SignIn, UnreadableAnswerLeavesTheStoredPlayerAsItWas) {
+    PlayerDataManager player(*storage, *spec);
+    PacketUserDataInfo known;
+    known.uid = "stored-uid";
+    known.coin = 50;
+    player.SetDataByPacketUserDataInfo(known);
+    auto before = storage->ReadRecord(LocalKeys::UserData);
+
+    server.Answer("/api/v1/user/login", {200, R"({"code":0,"data":{"token":"t","user":{"uid":"new","coin":"lots"}}})"});
+    NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin& res) {
+        player.SetDataByPacketUserDataInfo(res.data.user);
+        net->SetToken(res.data.token);
+    });
+    PollAll();
+    EXPECT_EQ(lost.size(), 1u);
+    EXPECT_FALSE(net->HasToken());
+    EXPECT_EQ(player.userData.Coin(), 50);
+    EXPECT_EQ(storage->ReadRecord(LocalKeys::UserData), before);
 }
 
 }  // namespace

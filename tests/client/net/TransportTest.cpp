@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <stdexcept>
 
 namespace clienttest {
 namespace {
@@ -60,6 +61,16 @@ TEST_F(Transport, TwoCommandsOfOneFrameBothComplete) {
     PollAll();
     EXPECT_EQ(tier, 4);
     EXPECT_EQ(slot, 8);
+}
+
+TEST_F(Transport, ThrowingHandlerLeavesTheOtherAnswersOfItsFrame) {
+    net->SetToken("tok");
+    int completed = 0;
+    NetRequestGetGameInfo::Request([&](const ResPacketGetGameInfo&) { throw std::runtime_error("handler bug"); });
+    NetRequestGetGameInfo::Request([&](const ResPacketGetGameInfo&) { ++completed; });
+    PollAll();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(lost.size(), 1u);
 }
 
 TEST_F(Transport, ServerOverrideReplacesTheConfiguredBase) {

@@ -34,18 +34,19 @@ namespace {
 
 class DemoScene : public testing::Test {
 protected:
-    void SetUp() override {
-        auto made = platform::SdlRenderer::Offscreen(720, 1280);
+    // An offscreen window of this size with the art drawn at `scale`, as the game makes it.
+    void Open(int width, int height, float scale) {
+        auto made = platform::SdlRenderer::Offscreen(width, height);
         ASSERT_TRUE(made) << made.ErrorText();
         renderer = made.Release();
         auto paths = platform::AssetPaths::Default();
         ASSERT_TRUE(renderer->RegisterFont("Title", paths.titleFont.string()));
         ASSERT_TRUE(renderer->RegisterFont("Text", paths.textFont.string()));
-        atlas = platform::SvgAtlas::Build({paths.artDir, {}, 1, 2048});
+        atlas = platform::SvgAtlas::Build({paths.artDir, {}, scale, 2048});
         textures = atlas.Upload(*renderer);
         Text::SetMeasureRenderer(renderer.get());
         engine = std::make_unique<Engine>();
-        engine->SetScreenSize({720, 1280});
+        engine->SetScreenSize({float(width), float(height)});
         engine->PersistentScene().CreateObject("EventSystem").AddComponent<EventSystem>();
     }
     void TearDown() override {
@@ -53,12 +54,7 @@ protected:
         Text::SetMeasureRenderer(nullptr);
     }
 
-    Sprite Art(const char* name) const {
-        const auto* r = atlas.Find(name);
-        if (!r) return {};
-        return {textures[static_cast<std::size_t>(r->page)], r->Source(),
-                {float(r->slice.left), float(r->slice.top), float(r->slice.right), float(r->slice.bottom)}, 1};
-    }
+    Sprite Art(const char* name) const { return atlas.SpriteFor(name, textures); }
     static GameObject& Place(GameObject& parent, const std::string& name, Rect r) {
         auto& o = parent.AddChild(name);
         auto& t = o.GetTransform();
@@ -98,6 +94,7 @@ protected:
 };
 
 TEST_F(DemoScene, DrawsTheWidgetsWithTheGameArt) {
+    Open(720, 1280, 1);
     auto& ui = Canvas("UICanvas", 0);
     Picture(ui, "Background", {0, 0, 720, 1280}, "bg_lobby");
     Picture(ui, "Panel", {40, 160, 640, 900}, "popup_panel", ImageType::Sliced);
@@ -220,6 +217,34 @@ TEST_F(DemoScene, DrawsTheWidgetsWithTheGameArt) {
     ASSERT_TRUE(written) << written.ErrorText();
     std::printf("demo frame: %s\n", out.string().c_str());
     if (!std::getenv("BINGO_UI_DEMO_PNG")) std::filesystem::remove_all(out.parent_path());
+}
+
+// A sliced button whose middle row is a few texels tall, at a window scale that puts its piece
+// edges between pixels: no row of the background may show through between the pieces.
+TEST_F(DemoScene, SlicedButtonsShowNoSeamAtAFractionalScale) {
+    Open(540, 960, 0.75f);
+    auto& ui = Canvas("UICanvas", 0);
+    auto& back = Place(ui, "Back", {0, 0, 720, 1280}).AddComponent<Image>();
+    back.SetColor({255, 0, 255, 255});
+    std::vector<Image*> buttons;
+    for (int i = 0; i < 6; ++i) {
+        buttons.push_back(&Picture(ui, "Button" + std::to_string(i), {120, 100 + 180.3f * i, 480, 110 + 0.4f * i},
+                                   i % 2 ? "button_green" : "button_blue", ImageType::Sliced));
+    }
+    engine->Render(*renderer);
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+    for (auto* button : buttons) {
+        Rect r = button->GetTransform().WorldRect();
+        int x = static_cast<int>(r.x + r.w / 2);
+        // Inside the face, away from the rounded corners and the antialiased rim.
+        for (int y = static_cast<int>(r.y + 8); y < static_cast<int>(r.y + r.h - 8); ++y) {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            ASSERT_FALSE(p[0] > 200 && p[1] < 60 && p[2] > 200)
+                << button->GetGameObject().Name() << " shows the background at row " << y;
+        }
+    }
 }
 
 }  // namespace

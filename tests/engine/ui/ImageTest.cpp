@@ -91,8 +91,12 @@ TEST_F(Images, SlicedPiecesMeetOnWholePixels) {
             const Rect& d = calls[row * 3 + col].dst;
             EXPECT_EQ(d.x, std::round(d.x));
             EXPECT_EQ(d.y, std::round(d.y));
-            if (col < 2) EXPECT_EQ(d.x + d.w, calls[row * 3 + col + 1].dst.x);
-            if (row < 2) EXPECT_EQ(d.y + d.h, calls[(row + 1) * 3 + col].dst.y);
+            if (col < 2) {
+                EXPECT_EQ(d.x + d.w, calls[row * 3 + col + 1].dst.x);
+            }
+            if (row < 2) {
+                EXPECT_EQ(d.y + d.h, calls[(row + 1) * 3 + col].dst.y);
+            }
         }
     }
 }

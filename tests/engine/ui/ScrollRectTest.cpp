@@ -104,6 +104,16 @@ TEST_F(Scrolling, ClampedNeverLeavesTheBounds) {
     EXPECT_NEAR(Y(), 1400, 0.01f);
 }
 
+TEST_F(Scrolling, AViewHiddenMidDragSpringsBackOnceShownAgain) {
+    Swipe(middle, middle + Vec2{0, 200}, 4, false);   // overscrolled past the top
+    view.GetGameObject().SetActive(false);
+    Up(middle + Vec2{0, 200});
+    view.GetGameObject().SetActive(true);
+    EXPECT_FALSE(scroll.IsDragging());
+    engine.StepSeconds(1);
+    EXPECT_NEAR(Y(), 0, 0.5f);
+}
+
 TEST_F(Scrolling, NormalizedPositionMovesTheContent) {
     scroll.SetVerticalNormalizedPosition(0);
     EXPECT_FLOAT_EQ(Y(), 1400);

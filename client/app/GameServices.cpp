@@ -1,0 +1,56 @@
+#include "client/app/GameServices.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/AppVersion.h"
+#include "platform/DeviceId.h"
+
+std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server) {
+    auto storage = LocalStorage::Open(dataDir);
+    if (!storage) {
+        spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
+        return nullptr;
+    }
+    auto deviceId = platform::DeviceId::LoadOrCreate(dataDir);
+    if (!deviceId) {
+        spdlog::error("cannot keep the device id in {}: {}", dataDir.string(), deviceId.ErrorText());
+        return nullptr;
+    }
+    std::unique_ptr<GameServices> services(new GameServices);
+    services->_storage = storage.Release();
+    services->_spec = std::make_unique<SpecDataManager>(*services->_storage);
+    SpecDataManager::SetInstance(services->_spec.get());
+    services->_player = std::make_unique<PlayerDataManager>(*services->_storage, *services->_spec);
+    PlayerDataManager::SetInstance(services->_player.get());
+    auto* player = services->_player.get();
+    services->_network = std::make_unique<NetworkManager>(
+        NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
+        [player] { return player->userData.uid; });
+    NetworkManager::SetInstance(services->_network.get());
+    if (!server.empty()) {
+        services->_network->SetServerUrl(server);
+        services->_serverKnown = true;
+    } else {
+        services->_localServer = LocalServer::Start(dataDir);
+    }
+    return services;
+}
+
+GameServices::~GameServices() {
+    NetworkManager::SetInstance(nullptr);
+    PlayerDataManager::SetInstance(nullptr);
+    SpecDataManager::SetInstance(nullptr);
+}
+
+void GameServices::Poll() {
+    if (!_serverKnown && _localServer) {
+        const std::string& address = _localServer->Poll();
+        if (!address.empty()) {
+            _network->SetServerUrl(address);
+            _serverKnown = true;
+        }
+    } else if (_localServer) {
+        _localServer->Poll();
+    }
+    _network->Poll();
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/app/LocalServer.h"
+#include "client/data/LocalStorage.h"
+#include "client/data/PlayerDataManager.h"
+#include "client/data/SpecDataManager.h"
+#include "client/net/NetworkManager.h"
+
+// The long-lived managers of one run, made before the first scene so the services object finds
+// them installed: the device's stored records, the design tables, the player's data and the
+// server connection (to --server, or to a game server started for this run).
+class GameServices {
+public:
+    // Nothing when the data dir cannot hold the stored records.
+    static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server);
+    ~GameServices();
+    GameServices(const GameServices&) = delete;
+    GameServices& operator=(const GameServices&) = delete;
+
+    // Once per frame: answers arrive and the local server's address is picked up.
+    void Poll();
+
+private:
+    GameServices() = default;
+
+    std::unique_ptr<LocalStorage> _storage;
+    std::unique_ptr<SpecDataManager> _spec;
+    std::unique_ptr<PlayerDataManager> _player;
+    std::unique_ptr<NetworkManager> _network;
+    std::unique_ptr<LocalServer> _localServer;
+    bool _serverKnown = false;
+};
