@@ -9,6 +9,7 @@
 
 #include "client/core/core/GeneratedNumbersManager.h"
 #include "client/core/generators/BingoBallsSource.h"
+#include "client/core/generators/SeededRandomSource.h"
 #include "client/core/views/BingoBallsTubeView.h"
 #include "client/core/views/BingoCardView.h"
 #include "client/core/views/GeneratedNumberView.h"
@@ -71,7 +72,9 @@ protected:
         Core::SoundPlayer::Set(&sound);
         GameDataManager::Reset();
         Collections::BingoCardsCollection::Default().ClearCollection();
+        // Both sources the scene draws from, so the same cells get the same items every run.
         engine::Random::Shared().Seed(5);
+        Tarsel::Code::Infrastructure::Generators::SeededRandomSource::Shared().Seed(5);
 
         engine = std::make_unique<engine::Engine>();
         engine->SetScreenSize({float(c.width), float(c.height)});
