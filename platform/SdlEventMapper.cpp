@@ -43,6 +43,13 @@ void SdlEventMapper::Map(const SDL_Event& event, engine::Vec2 windowSize, engine
             if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
             out.pointers.push_back({engine::PointerPhase::Move, 0, mouseAt(event.motion.x, event.motion.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            out.pointers.push_back({engine::PointerPhase::Scroll, 0, mouseAt(event.wheel.mouseX, event.wheel.mouseY),
+                                    {-event.wheel.preciseX * flip * wheelStep, -event.wheel.preciseY * flip * wheelStep}});
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -15,6 +15,9 @@ public:
     // windowSize is in SDL window units, outputSize in drawable pixels (they differ on HiDPI).
     void Map(const SDL_Event& event, engine::Vec2 windowSize, engine::Vec2 outputSize, WindowEvents& out);
 
+    // Output pixels the content moves for one notch of the wheel: about a line of text.
+    static constexpr float wheelStep = 60;
+
 private:
     int FingerPointer(SDL_FingerID finger, bool claim);
 

@@ -119,6 +119,10 @@ GameObject* EventSystem::TopmostObject(Vec2 point) const {
 }
 
 void EventSystem::OnPointer(const PointerEvent& event) {
+    if (event.phase == PointerPhase::Scroll) {
+        Scroll(event.position, event.scrollDelta);
+        return;
+    }
     if (_down && event.pointer != _data.pointerId) return;
     switch (event.phase) {
     case PointerPhase::Down:
@@ -132,6 +136,8 @@ void EventSystem::OnPointer(const PointerEvent& event) {
         break;
     case PointerPhase::Up:
         if (_down) Up(event.position);
+        break;
+    case PointerPhase::Scroll:
         break;
     }
 }

@@ -48,6 +48,17 @@ SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event Wheel(float x, float y, int mouseX, int mouseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.mouseX = mouseX;
+    e.wheel.mouseY = mouseY;
+    e.wheel.direction = direction;
+    return e;
+}
+
 SDL_Event Window(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -73,6 +84,18 @@ TEST(SdlEventMapper, TheMouseIsPointerZeroInOutputPixelsAndMovesOnlyWhilePressed
     EXPECT_EQ(out.pointers[1].position, (engine::Vec2{22, 44}));
     EXPECT_EQ(out.pointers[2].phase, PointerPhase::Up);
     for (const auto& p : out.pointers) EXPECT_EQ(p.pointer, 0);
+}
+
+TEST(SdlEventMapper, TheWheelScrollsWhatIsUnderTheMouseAndATurnTowardsThePlayerShowsWhatLiesBelow) {
+    SdlEventMapper mapper;
+    const float step = SdlEventMapper::wheelStep;
+    auto out = MapAll(mapper, {Wheel(0, -1, 100, 200), Wheel(0, -2, 100, 200, SDL_MOUSEWHEEL_FLIPPED), Wheel(1, 0, 3, 4)});
+    ASSERT_EQ(out.pointers.size(), 3u);
+    EXPECT_EQ(out.pointers[0].phase, PointerPhase::Scroll);
+    EXPECT_EQ(out.pointers[0].position, (engine::Vec2{200, 400}));
+    EXPECT_EQ(out.pointers[0].scrollDelta, (engine::Vec2{0, step}));
+    EXPECT_EQ(out.pointers[1].scrollDelta, (engine::Vec2{0, -2 * step}));
+    EXPECT_EQ(out.pointers[2].scrollDelta, (engine::Vec2{-step, 0}));
 }
 
 TEST(SdlEventMapper, FingersTakeTheLowestFreeNumberFromOneAndAreNotCountedTwice) {

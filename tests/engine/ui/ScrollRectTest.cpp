@@ -145,6 +145,10 @@ TEST_F(Scrolling, TheWheelScrollsThroughTheEventSystem) {
     EXPECT_FLOAT_EQ(Y(), 120);
     events->Scroll(middle, {0, -500});
     EXPECT_FLOAT_EQ(Y(), 0);
+    // The same turn as the platform reports it, through the frame's input queue.
+    engine.PushPointer({PointerPhase::Scroll, 0, middle, {0, 60}});
+    engine.StepFrames(1);
+    EXPECT_FLOAT_EQ(Y(), 60);
 }
 
 }  // namespace
