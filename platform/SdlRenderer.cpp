@@ -5,10 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <tuple>
 
 namespace platform {
 namespace {
@@ -25,11 +24,14 @@ engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// Raw bytes rather than text: a key is made for every draw.
 std::string CopyKey(char kind, const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint) {
-    char key[96];
-    std::snprintf(key, sizeof key, "%c%llu %d %d %d %d %u %u %u %u", kind,
-                  static_cast<unsigned long long>(pixels.serial), src.x, src.y, src.w, src.h, tint.r, tint.g, tint.b,
-                  tint.a);
+    const int fields[] = {src.x, src.y, src.w, src.h};
+    const std::uint8_t channels[] = {tint.r, tint.g, tint.b, tint.a};
+    std::string key(1 + sizeof pixels.serial + sizeof fields + sizeof channels, kind);
+    std::memcpy(&key[1], &pixels.serial, sizeof pixels.serial);
+    std::memcpy(&key[1 + sizeof pixels.serial], fields, sizeof fields);
+    std::memcpy(&key[1 + sizeof pixels.serial + sizeof fields], channels, sizeof channels);
     return key;
 }
 
@@ -89,11 +91,12 @@ std::uint32_t Coverage(std::int64_t q, std::int64_t size) {
 }
 
 // Draws premultiplied w x h texels into dst, scaled and rotated clockwise by `degrees` around
-// `pivot`, filtered bilinearly and blended over the target within `clip`. SDL's own rotation
+// `pivot`, filtered bilinearly, tinted and blended over the target within `clip`. The tint is
+// applied here rather than baked into a copy, since fades and colour tweens change it every frame. SDL's own rotation
 // allocates and fills a whole rotated image on every draw, several times slower, and its
 // blended scaling picks the nearest texel.
 void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
-                 SDL_Surface* target, const SDL_Rect& clip) {
+                     engine::Color tint, SDL_Surface* target, const SDL_Rect& clip) {
     const double radians = degrees * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
     const double cx = dst.x + pivot.x, cy = dst.y + pivot.y;
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -102,6 +105,11 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
         double px = cx + c * (qx - cx) - s * (qy - cy), py = cy + s * (qx - cx) + c * (qy - cy);
         x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
     }
+    // Beyond these bounds nothing sensible is drawn, and within them the fixed point stays in range.
+    constexpr float far = 1e6f;
+    if (!std::isfinite(x0 + y0 + x1 + y1) || dst.w > far || dst.h > far || std::abs(dst.x) > far ||
+        std::abs(dst.y) > far)
+        return;
     const int left = std::max(clip.x, static_cast<int>(std::floor(x0)));
     const int right = std::min(clip.x + clip.w, static_cast<int>(std::ceil(x1)));
     const int top = std::max(clip.y, static_cast<int>(std::floor(y0)));
@@ -111,7 +119,8 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
     constexpr double one = 65536;
     const double scaleX = w / dst.w, scaleY = h / dst.h;
     const auto qxStep = static_cast<std::int64_t>(c * one), qyStep = static_cast<std::int64_t>(-s * one);
-    const auto uStep = static_cast<std::int64_t>(c * scaleX * one), vStep = static_cast<std::int64_t>(-s * scaleY * one);
+    const auto uStep = static_cast<std::int64_t>(c * scaleX * one);
+    const auto vStep = static_cast<std::int64_t>(-s * scaleY * one);
     const auto width = static_cast<std::int64_t>(dst.w * one), height = static_cast<std::int64_t>(dst.h * one);
     const std::int64_t maxU = static_cast<std::int64_t>(w - 1) << 16, maxV = static_cast<std::int64_t>(h - 1) << 16;
     // Narrows [first, last) to the x at which value + step * (x - origin) lies in [lo, hi).
@@ -123,7 +132,15 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
         double a = origin + (lo - value) / step, b = origin + (hi - value) / step;
         first = std::max(first, std::min(a, b)), last = std::min(last, std::max(a, b));
     };
-    auto blend = [](std::uint32_t* pixel, std::uint32_t p) {
+    // A premultiplied tint: colour lanes scale by colour times opacity.
+    const bool faded = tint.a < 255, coloured = tint.r < 255 || tint.g < 255 || tint.b < 255;
+    const std::uint32_t ta = tint.a, tr = tint.r * ta / 255, tg = tint.g * ta / 255, tb = tint.b * ta / 255;
+    auto blend = [&](std::uint32_t* pixel, std::uint32_t p) {
+        if (coloured)
+            p = (MulLanes(p >> 8, ta) & 0xff0000) << 8 | (MulLanes(p >> 16, tr) & 0xff) << 16 |
+                (MulLanes(p >> 8, tg) & 0xff) << 8 | (MulLanes(p, tb) & 0xff);
+        else if (faded)
+            p = MulLanes(p >> 8, ta) << 8 | MulLanes(p, ta);
         std::uint32_t a = p >> 24, d = *pixel, keep = 255 - a;
         if (a != 0) *pixel = a == 255 ? p : p + (MulLanes(d >> 8, keep) << 8 | MulLanes(d, keep));
     };
@@ -212,13 +229,13 @@ ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::Offscreen(int width, int heig
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated)
-    : _renderer(renderer), _surface(surface), _target(surface), _accelerated(accelerated) {
+    : _renderer(renderer), _surface(surface), _accelerated(accelerated) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
     _runs.Clear();
-    _tinted.Clear();
+    _copies.Clear();
     for (auto& texture : _textures)
         if (texture.texture) SDL_DestroyTexture(texture.texture);
     SDL_DestroyRenderer(_renderer);
@@ -237,9 +254,9 @@ int SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) 
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(width) * height * 4);
     SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(),
                       width * 4);
-    // A software target draws from the texels alone.
+    // Offscreen, sprites are drawn from the texels alone.
     SDL_Texture* texture = nullptr;
-    if (!_target) {
+    if (!_surface) {
         texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!texture) {
             spdlog::error("cannot create a {}x{} texture: {}", width, height, SDL_GetError());
@@ -249,11 +266,11 @@ int SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) 
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    _textures.push_back({texture, KeepPixels(width, height, reinterpret_cast<const std::uint32_t*>(argb.data()), width * 4)});
+    _textures.push_back({texture, KeepPixels(width, height, argb.data(), width * 4)});
     return static_cast<int>(_textures.size()) - 1;
 }
 
-std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint32_t* argb,
+std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint8_t* argb,
                                                           int pitch) {
     if (_accelerated) return nullptr;
     auto pixels = std::make_shared<SoftPixels>();
@@ -262,8 +279,8 @@ std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height,
     pixels->height = height;
     pixels->argb.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint8_t*>(argb) + static_cast<std::size_t>(y) * pitch;
-        std::memcpy(&pixels->argb[static_cast<std::size_t>(y) * width], row, static_cast<std::size_t>(width) * 4);
+        std::memcpy(&pixels->argb[static_cast<std::size_t>(y) * width], argb + static_cast<std::size_t>(y) * pitch,
+                    static_cast<std::size_t>(width) * 4);
     }
     return pixels;
 }
@@ -274,7 +291,7 @@ SDL_Texture* SdlRenderer::TintedCopy(const SoftPixels& pixels, SDL_Rect& src, en
     std::string key = CopyKey('t', pixels, src, tint);
     SDL_Rect region = src;
     src = {0, 0, region.w, region.h};  // the copy holds just the region
-    if (const auto* copy = _tinted.Find(key)) return copy->texture;
+    if (const auto* copy = _copies.Find(key)) return copy->texture;
     auto tinted = Tinted(pixels, region, tint);
     SDL_Texture* texture =
         SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, region.w, region.h);
@@ -282,12 +299,12 @@ SDL_Texture* SdlRenderer::TintedCopy(const SoftPixels& pixels, SDL_Rect& src, en
     SDL_UpdateTexture(texture, nullptr, tinted.data(), region.w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return _tinted.Insert(key, {texture, nullptr, region.w, region.h, nullptr}).texture;
+    return _copies.Insert(key, {texture, nullptr, region.w, region.h, nullptr}).texture;
 }
 
 SDL_Surface* SdlRenderer::EncodedCopy(const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint) {
     std::string key = CopyKey('s', pixels, src, tint);
-    if (const auto* copy = _tinted.Find(key)) return copy->surface;
+    if (const auto* copy = _copies.Find(key)) return copy->surface;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     auto tinted = Tinted(pixels, src, tint);
@@ -296,18 +313,17 @@ SDL_Surface* SdlRenderer::EncodedCopy(const SoftPixels& pixels, const SDL_Rect& 
                     &tinted[static_cast<std::size_t>(y) * src.w], static_cast<std::size_t>(src.w) * 4);
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(surface, 1);
-    return _tinted.Insert(key, {nullptr, surface, src.w, src.h, nullptr}).surface;
+    return _copies.Insert(key, {nullptr, surface, src.w, src.h, nullptr}).surface;
 }
 
-const std::vector<std::uint32_t>* SdlRenderer::PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src,
-                                                                  engine::Color tint) {
-    std::string key = CopyKey('p', pixels, src, tint);
-    if (const auto* copy = _tinted.Find(key)) return copy->pixels ? &copy->pixels->argb : nullptr;
+const std::vector<std::uint32_t>* SdlRenderer::PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src) {
+    std::string key = CopyKey('p', pixels, src, {});
+    if (const auto* copy = _copies.Find(key)) return copy->pixels ? &copy->pixels->argb : nullptr;
     auto copy = std::make_shared<SoftPixels>();
     copy->width = src.w;
     copy->height = src.h;
-    copy->argb = Premultiplied(Tinted(pixels, src, tint));
-    return &_tinted.Insert(key, {nullptr, nullptr, 0, 0, std::move(copy)}).pixels->argb;
+    copy->argb = Premultiplied(Tinted(pixels, src, {}));
+    return &_copies.Insert(key, {nullptr, nullptr, 0, 0, std::move(copy)}).pixels->argb;
 }
 
 bool SdlRenderer::BlitToTarget(const Source& source, const SDL_Rect& src, const SDL_FRect& dst, engine::Color tint) {
@@ -320,36 +336,37 @@ bool SdlRenderer::BlitToTarget(const Source& source, const SDL_Rect& src, const 
     if (!copy) return false;
     SDL_RenderFlush(_renderer);  // what the renderer has queued goes underneath
     if (_clips.empty()) {
-        SDL_SetClipRect(_target, nullptr);
+        SDL_SetClipRect(_surface, nullptr);
     } else {
         SDL_Rect clip = ToPixels(_clips.back());
-        SDL_SetClipRect(_target, &clip);
+        SDL_SetClipRect(_surface, &clip);
     }
-    SDL_BlitSurface(copy, nullptr, _target, &at);
+    SDL_BlitSurface(copy, nullptr, _surface, &at);
     return true;
 }
 
 bool SdlRenderer::TransformToTarget(const SoftPixels& pixels, const SDL_Rect& src, const SDL_FRect& dst,
-                                 engine::Color tint, float rotationDeg, engine::Vec2 pivot) {
+                                    engine::Color tint, float rotationDeg, engine::Vec2 pivot) {
     SDL_Rect bounds{0, 0, pixels.width, pixels.height}, inside{};
     if (!SDL_IntersectRect(&src, &bounds, &inside)) return true;  // no texels: nothing to draw
-    const auto* texels = PremultipliedCopy(pixels, inside, tint);
+    const auto* texels = PremultipliedCopy(pixels, inside);
     if (!texels) return false;
     SDL_RenderFlush(_renderer);  // what the renderer has queued goes underneath
-    SDL_Rect clip{0, 0, _target->w, _target->h};
+    SDL_Rect clip{0, 0, _surface->w, _surface->h};
     if (!_clips.empty()) {
         SDL_Rect inner = ToPixels(_clips.back());
         if (!SDL_IntersectRect(&clip, &inner, &clip)) return true;
     }
-    if (SDL_MUSTLOCK(_target)) SDL_LockSurface(_target);
-    TransformedBlit(texels->data(), inside.w, inside.h, dst, {pivot.x * dst.w, pivot.y * dst.h}, rotationDeg, _target, clip);
-    if (SDL_MUSTLOCK(_target)) SDL_UnlockSurface(_target);
+    if (SDL_MUSTLOCK(_surface)) SDL_LockSurface(_surface);
+    TransformedBlit(texels->data(), inside.w, inside.h, dst, {pivot.x * dst.w, pivot.y * dst.h}, rotationDeg, tint,
+                    _surface, clip);
+    if (SDL_MUSTLOCK(_surface)) SDL_UnlockSurface(_surface);
     return true;
 }
 
 void SdlRenderer::Blit(const Source& source, SDL_Rect src, const SDL_FRect& dst, engine::Color tint, float rotationDeg,
                        engine::Vec2 pivot) {
-    if (_target && source.pixels) {
+    if (_surface && source.pixels) {
         if (rotationDeg == 0 && BlitToTarget(source, src, dst, tint)) return;
         if (TransformToTarget(*source.pixels, src, dst, tint, rotationDeg, pivot)) return;
     }
@@ -420,9 +437,9 @@ const TextureCache::Entry* SdlRenderer::Run(const std::string& font, int pixelSi
     SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(rendered);
     if (!surface) return nullptr;
-    // A software target blits runs from encoded copies of their texels and needs no texture.
-    SDL_Texture* texture = _target ? nullptr : SDL_CreateTextureFromSurface(_renderer, surface);
-    auto pixels = KeepPixels(surface->w, surface->h, static_cast<const std::uint32_t*>(surface->pixels), surface->pitch);
+    // Offscreen, runs are blitted from encoded copies of their texels and need no texture.
+    SDL_Texture* texture = _surface ? nullptr : SDL_CreateTextureFromSurface(_renderer, surface);
+    auto pixels = KeepPixels(surface->w, surface->h, static_cast<const std::uint8_t*>(surface->pixels), surface->pitch);
     TextureCache::Entry run{texture, nullptr, surface->w, surface->h, pixels};
     SDL_FreeSurface(surface);
     if (!texture && !pixels) return nullptr;

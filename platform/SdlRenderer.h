@@ -49,12 +49,12 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
     static constexpr std::size_t textRunCapacity = 1024;
-    static constexpr std::size_t tintedCopyCapacity = 1024;
+    static constexpr std::size_t copyCapacity = 1024;
     static constexpr std::size_t cacheBytes = 64 * 1024 * 1024;  // each cache
 
 private:
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;            // none offscreen
         std::shared_ptr<const SoftPixels> pixels;  // software renderers only
     };
     struct Source {
@@ -63,15 +63,14 @@ private:
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated);
-    std::shared_ptr<const SoftPixels> KeepPixels(int width, int height, const std::uint32_t* argb, int pitch);
+    std::shared_ptr<const SoftPixels> KeepPixels(int width, int height, const std::uint8_t* argb, int pitch);
     const TextureCache::Entry* Run(const std::string& font, int pixelSize, int outline, std::string_view utf8);
     void DrawRun(const TextureCache::Entry& run, engine::Color color, engine::Vec2 topLeft);
     SDL_Texture* TintedCopy(const SoftPixels& pixels, SDL_Rect& src, engine::Color tint);
     SDL_Surface* EncodedCopy(const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint);
-    const std::vector<std::uint32_t>* PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src,
-                                                        engine::Color tint);
+    const std::vector<std::uint32_t>* PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src);
     bool TransformToTarget(const SoftPixels& pixels, const SDL_Rect& src, const SDL_FRect& dst, engine::Color tint,
-                        float rotationDeg, engine::Vec2 pivot);
+                           float rotationDeg, engine::Vec2 pivot);
     bool BlitToTarget(const Source& source, const SDL_Rect& src, const SDL_FRect& dst, engine::Color tint);
     void Blit(const Source& source, SDL_Rect src, const SDL_FRect& dst, engine::Color tint, float rotationDeg,
               engine::Vec2 pivot);
@@ -80,12 +79,11 @@ private:
 
     SDL_Renderer* _renderer;
     SDL_Surface* _surface;  // offscreen target; null on a window
-    SDL_Surface* _target;   // where sprites and text are drawn directly; null: through SDL textures
     bool _accelerated;
     bool _keepPixels = false;
     FontLibrary _fonts;
     TextureCache _runs{textRunCapacity, cacheBytes};
-    TextureCache _tinted{tintedCopyCapacity, cacheBytes};  // tinted textures and encoded surfaces
+    TextureCache _copies{copyCapacity, cacheBytes};  // tinted, run-length encoded and premultiplied
     std::uint64_t _nextSerial = 1;
     std::vector<Texture> _textures;
     std::vector<engine::Rect> _clips;

@@ -11,7 +11,8 @@ TextureCache::~TextureCache() { Clear(); }
 
 std::size_t TextureCache::Bytes(const Entry& entry) {
     std::size_t texels = static_cast<std::size_t>(entry.width) * entry.height * 4;
-    return texels * ((entry.texture ? 1 : 0) + (entry.surface ? 1 : 0)) + (entry.pixels ? entry.pixels->argb.size() * 4 : 0);
+    std::size_t images = (entry.texture ? 1 : 0) + (entry.surface ? 1 : 0);
+    return texels * images + (entry.pixels ? entry.pixels->argb.size() * 4 : 0);
 }
 
 const TextureCache::Entry* TextureCache::Find(const std::string& key) {

@@ -160,7 +160,8 @@ void DrawFrame(Scene& scene) {
             sprite.dst = {sprite.dst.x - sprite.dst.w * (grow - 1) / 2, sprite.dst.y - sprite.dst.h * (grow - 1) / 2,
                           sprite.dst.w * grow, sprite.dst.h * grow};
         }
-        if (piece.fades) sprite.tint.a = static_cast<std::uint8_t>(std::lround(127.5f + 127.f * std::sin(t * 0.1f + i)));
+        if (piece.fades)
+            sprite.tint.a = static_cast<std::uint8_t>(std::lround(127.5f + 127.f * std::sin(t * 0.1f + i)));
         r.DrawSprite(sprite);
     }
     for (std::size_t i = 0; i < scene.texts.size(); ++i)
