@@ -8,8 +8,23 @@
 
 namespace bench_server {
 
+bool Send(httplib::Client& client, const LoadRequest& request, std::string* answer) {
+    httplib::Headers headers;
+    if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
+    auto result = client.Post(request.path.c_str(), headers, request.body, "application/json");
+    if (!result || result->status != 200 || result->body.find("\"code\":0") == std::string::npos) return false;
+    if (answer) *answer = std::move(result->body);
+    return true;
+}
+
 LoadResult RunLoad(int port, int connections, std::chrono::milliseconds duration, std::size_t maxRequests,
                    const std::function<LoadRequest(int connection, std::size_t n)>& next) {
+    return RunUnits(port, connections, duration, maxRequests,
+                    [&](httplib::Client& client, int c, std::size_t n) { return Send(client, next(c, n)); });
+}
+
+LoadResult RunUnits(int port, int connections, std::chrono::milliseconds duration, std::size_t maxRequests,
+                    const LoadUnit& unit) {
     std::atomic<std::size_t> issued{0};
     std::atomic<std::size_t> failures{0};
     std::mutex mutex;
@@ -28,13 +43,10 @@ LoadResult RunLoad(int port, int connections, std::chrono::milliseconds duration
             const auto deadline = std::chrono::steady_clock::now() + duration;
             for (std::size_t n = 0; std::chrono::steady_clock::now() < deadline; ++n) {
                 if (issued.fetch_add(1) >= maxRequests) break;
-                LoadRequest request = next(c, n);
-                httplib::Headers headers;
-                if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
                 auto sent = std::chrono::steady_clock::now();
-                auto answer = client.Post(request.path.c_str(), headers, request.body, "application/json");
+                bool answered = unit(client, c, n);
                 double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-                if (answer && answer->status == 200 && answer->body.find("\"code\":0") != std::string::npos)
+                if (answered)
                     mine.push_back(seconds);
                 else
                     ++failures;

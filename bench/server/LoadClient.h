@@ -16,8 +16,11 @@ struct LoadRequest {
     std::string token;
 };
 
+// Sends one request; true when it answered HTTP 200 with code 0. `answer` gets the body.
+bool Send(httplib::Client& client, const LoadRequest& request, std::string* answer = nullptr);
+
 struct LoadResult {
-    std::size_t requests = 0;  // answered with HTTP 200 and code 0
+    std::size_t requests = 0;  // units of work that succeeded (each a request, or a pair)
     std::size_t failures = 0;
     double seconds = 0;
     double p99Seconds = 0;
@@ -27,6 +30,12 @@ struct LoadResult {
 // `next(connection, n)` builds the n-th request of one connection.
 LoadResult RunLoad(int port, int connections, std::chrono::milliseconds duration, std::size_t maxRequests,
                    const std::function<LoadRequest(int connection, std::size_t n)>& next);
+
+// The same for units of one or more requests sent in turn (a latency is the whole unit's):
+// `unit(client, connection, n)` runs the n-th unit of one connection and says if it succeeded.
+using LoadUnit = std::function<bool(httplib::Client& client, int connection, std::size_t n)>;
+LoadResult RunUnits(int port, int connections, std::chrono::milliseconds duration, std::size_t maxUnits,
+                    const LoadUnit& unit);
 
 // A plain cpp-httplib server answering one fixed body, set up as bingo-server sets up its own:
 // the baseline the command figures are measured against.

@@ -1,11 +1,13 @@
-// bingo-server under load from 64 kept-alive loopback connections: `user/info` against a bare
-// cpp-httplib handler answering the same body, on SQLite and (when a cluster can start)
-// PostgreSQL, and guest sign-ups per second on SQLite.
+// bingo-server under load from 64 kept-alive loopback connections: `user/info` and a match
+// (`game_start` then `game_end`) against a bare cpp-httplib handler answering the same body,
+// on SQLite and (when a cluster can start) PostgreSQL, each with a fresh database and with
+// 100,000 players in it; and guest sign-ups per second on SQLite.
 #include <map>
 #include <memory>
 
 #include "bench/common/BenchReport.h"
 #include "bench/server/LoadClient.h"
+#include "server/db/Store.h"
 #include "tests/server/harness/PgCluster.h"
 #include "tests/server/harness/ServerProcess.h"
 #include "tests/server/harness/TempDir.h"
@@ -25,46 +27,121 @@ constexpr auto kRun = std::chrono::milliseconds(1500);
 constexpr std::size_t kMaxRequests = 400'000;
 constexpr double kP99Budget = 0.005;
 constexpr double kSignupTarget = 5000;
+constexpr int kSeededPlayers = 100'000;
 
-std::map<std::string, double> p99s;  // by benchmark function name
-std::string infoBody;                // a real `user/info` answer, for the bare handler
+struct Measured {
+    double requestsPerSecond = 0;
+    double p99Seconds = 0;
+    double failed = 0;  // fraction of units that did not answer code 0
+};
+std::map<std::string, Measured> measured;  // by figure stem, e.g. "info_sqlite"
+std::string infoBody;                      // a real `user/info` answer, for the bare handler
 
 std::map<std::string, std::string> BenchEnv() {
     auto env = testing_server::DefaultServerEnv();
     env["BINGO_THREADS"] = "128";
     env["BINGO_DB_POOL"] = "48";
     env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "1000000000";
+    env["BINGO_BALL_SECONDS"] = "0.001";  // a match of a few milliseconds may claim its tally
     return env;
 }
 
-// The run's time per answered request, so the collector's figure is 1 / requests per second.
-void Report(benchmark::State& state, const std::string& name, const LoadResult& result) {
-    if (result.requests == 0 || result.failures > result.requests / 100) {
-        std::fprintf(stderr, "%s: %zu answered, %zu failed\n", name.c_str(), result.requests, result.failures);
-        state.SkipWithError("too many failed requests");
+// `requestsPerUnit` turns units (a pair counts two) into requests per second. Failures are
+// reported with the figures rather than hiding them.
+void Record(benchmark::State& state, const std::string& name, const LoadResult& result, int requestsPerUnit = 1) {
+    if (result.requests == 0) {
+        std::fprintf(stderr, "%s: none answered, %zu failed\n", name.c_str(), result.failures);
+        state.SkipWithError("no request answered");
         return;
     }
     state.SetIterationTime(result.seconds / static_cast<double>(result.requests));
-    p99s[name] = result.p99Seconds;
+    const double units = static_cast<double>(result.requests + result.failures);
+    measured[name] = {result.PerSecond() * requestsPerUnit, result.p99Seconds,
+                      static_cast<double>(result.failures) / units};
+}
+
+struct Player {
+    std::string uid;
+    std::string token;
+};
+
+std::vector<Player> SignInPlayers(const ServerProcess& server, const std::string& prefix) {
+    std::vector<Player> players;
+    for (int c = 0; c < kConnections; ++c) {
+        auto me = testing_server::SignInGuest(server, prefix + std::to_string(c));
+        players.push_back({me["user"]["uid"].get<std::string>(), me["token"].get<std::string>()});
+    }
+    return players;
 }
 
 LoadResult InfoLoad(const ServerProcess& server) {
     std::vector<LoadRequest> requests;
-    for (int c = 0; c < kConnections; ++c) {
-        auto me = testing_server::SignInGuest(server, "bench-info-" + std::to_string(c));
-        requests.push_back({"/api/v1/user/info", nlohmann::json{{"uid", me["user"]["uid"]}}.dump(), me["token"]});
-        if (infoBody.empty()) infoBody = server.PostRaw("user/info", requests.back().body, me["token"]).body;
-    }
+    for (const auto& player : SignInPlayers(server, "bench-info-"))
+        requests.push_back({"/api/v1/user/info", nlohmann::json{{"uid", player.uid}}.dump(), player.token});
+    if (infoBody.empty()) infoBody = server.PostRaw("user/info", requests[0].body, requests[0].token).body;
     auto next = [&](int c, std::size_t) { return requests[static_cast<std::size_t>(c)]; };
     RunLoad(server.Port(), kConnections, kWarmUp, kMaxRequests, next);
     return RunLoad(server.Port(), kConnections, kRun, kMaxRequests, next);
 }
 
-void BM_InfoSqlite(benchmark::State& state) {
+// One match per unit: its start, then an end whose tally (only the free centres) any match allows.
+LoadResult MatchLoad(const ServerProcess& server) {
+    const auto players = SignInPlayers(server, "bench-match-");
+    const std::string startBody = nlohmann::json{{"count_user_card", 4}}.dump();
+    auto unit = [&](httplib::Client& client, int c, std::size_t) {
+        const std::string& token = players[static_cast<std::size_t>(c)].token;
+        std::string started;
+        if (!bench_server::Send(client, {"/api/v1/game/game_start", startBody, token}, &started)) return false;
+        auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
+        nlohmann::json end{{"game_key", key},          {"score", 0},          {"count_bingo", 0},
+                           {"count_remain_turn", 0},   {"count_marking", 4},  {"item_index_list", nlohmann::json::array()},
+                           {"is_double_xp", 0},        {"is_double_coin", 0}, {"add_coin", 0},
+                           {"puzzle_no", 1},           {"part_no_array", nlohmann::json::array()}};
+        return bench_server::Send(client, {"/api/v1/game/game_end", end.dump(), token});
+    };
+    bench_server::RunUnits(server.Port(), kConnections, kWarmUp, kMaxRequests, unit);
+    return bench_server::RunUnits(server.Port(), kConnections, kRun, kMaxRequests, unit);
+}
+
+// Players with what a new player owns and a sign-in token each, in one statement per table
+// and one transaction, as a populated game's database would hold them.
+void SeedPlayers(const std::string& url) {
+    auto store = server::Store::Open(url, 1);
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string numbers = "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(kSeededPlayers) + ") ";
+    server::Tx tx = store->Begin();
+    tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, last_access_at, "
+            "reg_at) " + numbers +
+                "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, CAST(? AS BIGINT) - i, "
+                "CAST(? AS BIGINT) - i FROM n",
+            {now, now});
+    tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +
+            ", k (idx) AS (SELECT 1 UNION ALL SELECT idx + 1 FROM k WHERE idx < 7) "
+            "SELECT 1000000 + i, idx, 3 FROM n, k");
+    tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers + "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
+            {now + 3600});
+    tx.Exec("ANALYZE");
+    tx.Commit();
+}
+
+// Info and a match on one server; `stem` names the figures.
+void Measure(benchmark::State& state, const std::string& stem, const std::string& db, bool seeded) {
+    TempDir dir("bingo-bench");
+    ServerProcess server(db, dir.Path(), BenchEnv());
+    if (seeded) SeedPlayers(db);
+    Record(state, "info_" + stem, InfoLoad(server));
+    Record(state, "match_" + stem, MatchLoad(server), 2);
+}
+
+std::string SqliteUrl(const TempDir& dir) { return "sqlite:" + (dir.Path() / "bingo.db").string(); }
+
+void BM_Sqlite(benchmark::State& state) {
+    const bool seeded = state.range(0) != 0;
     for (auto _ : state) {
-        TempDir dir("bingo-bench");
-        ServerProcess server("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path(), BenchEnv());
-        Report(state, "BM_InfoSqlite", InfoLoad(server));
+        TempDir dir("bingo-bench-db");
+        Measure(state, seeded ? "sqlite_100k" : "sqlite", SqliteUrl(dir), seeded);
     }
 }
 
@@ -74,11 +151,12 @@ void BM_Bare(benchmark::State& state) {
         LoadRequest request{"/api/v1/user/info", "{\"uid\":\"1\"}", ""};
         auto next = [&](int, std::size_t) { return request; };
         RunLoad(bare.Port(), kConnections, kWarmUp, kMaxRequests, next);
-        Report(state, "BM_Bare", RunLoad(bare.Port(), kConnections, kRun, kMaxRequests, next));
+        Record(state, "bare", RunLoad(bare.Port(), kConnections, kRun, kMaxRequests, next));
     }
 }
 
-void BM_InfoPostgres(benchmark::State& state) {
+void BM_Postgres(benchmark::State& state) {
+    const bool seeded = state.range(0) != 0;
     for (auto _ : state) {
         std::string why;
         PgCluster* cluster = PgCluster::Shared(why);
@@ -86,52 +164,54 @@ void BM_InfoPostgres(benchmark::State& state) {
             state.SkipWithError(("no PostgreSQL cluster: " + why).c_str());
             return;
         }
-        TempDir dir("bingo-bench");
-        ServerProcess server(cluster->NewDatabase(), dir.Path(), BenchEnv());
-        Report(state, "BM_InfoPostgres", InfoLoad(server));
+        Measure(state, seeded ? "postgresql_100k" : "postgresql", cluster->NewDatabase(), seeded);
     }
 }
 
 void BM_GuestSignupSqlite(benchmark::State& state) {
     for (auto _ : state) {
         TempDir dir("bingo-bench");
-        ServerProcess server("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path(), BenchEnv());
+        ServerProcess server(SqliteUrl(dir), dir.Path(), BenchEnv());
         auto next = [](int c, std::size_t n) {
             nlohmann::json body{{"device_id", "bench-" + std::to_string(c) + "-" + std::to_string(n)},
                                 {"social_type", 1}, {"platform", "android"}, {"uid", "10002"}};
             return LoadRequest{"/api/v1/user/login", body.dump(), ""};
         };
-        Report(state, "BM_GuestSignupSqlite", RunLoad(server.Port(), kConnections, kRun, kMaxRequests, next));
+        Record(state, "signup_sqlite", RunLoad(server.Port(), kConnections, kRun, kMaxRequests, next));
     }
 }
 
-// The info runs come first: they capture the answer body the bare handler then serves.
-BENCHMARK(BM_InfoSqlite)->Iterations(1)->UseManualTime();
+// The first info run captures the answer body the bare handler then serves.
+BENCHMARK(BM_Sqlite)->Arg(0)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Bare)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_InfoPostgres)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Sqlite)->Arg(1)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Postgres)->Arg(0)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Postgres)->Arg(1)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_GuestSignupSqlite)->Iterations(1)->UseManualTime();
 
-void Print(const bench::Results& results) {
-    auto rate = [&](const char* name) {
-        double perRequest = bench::At(results, std::string(name) + "/iterations:1/manual_time");
-        return perRequest > 0 ? 1.0 / perRequest : 0.0;
-    };
-    auto p99 = [&](const char* name) { return p99s[name]; };
-    const double bare = rate("BM_Bare");
-    std::printf("# bare handler %.0f req/s; info sqlite %.0f req/s, p99 %.2f ms\n", bare, rate("BM_InfoSqlite"),
-                p99("BM_InfoSqlite") * 1000);
-    bench::Figure("server_info_vs_bare_sqlite", bare > 0 ? rate("BM_InfoSqlite") / bare : 0, "x", ">= 0.5");
-    bench::Figure("server_info_p99_sqlite", p99("BM_InfoSqlite") / kP99Budget, "of 5 ms", "<= 1");
-    if (rate("BM_InfoPostgres") > 0) {
-        std::printf("# info postgresql %.0f req/s, p99 %.2f ms\n", rate("BM_InfoPostgres"),
-                    p99("BM_InfoPostgres") * 1000);
-        bench::Figure("server_info_vs_bare_postgresql", bare > 0 ? rate("BM_InfoPostgres") / bare : 0, "x", ">= 0.5");
-        bench::Figure("server_info_p99_postgresql", p99("BM_InfoPostgres") / kP99Budget, "of 5 ms", "<= 1");
-    } else {
-        std::printf("# server_info_postgresql skipped: no PostgreSQL cluster\n");
+void Print(const bench::Results&) {
+    const double bare = measured["bare"].requestsPerSecond;
+    std::printf("# bare handler %.0f req/s\n", bare);
+    for (const char* stem : {"sqlite", "sqlite_100k", "postgresql", "postgresql_100k"}) {
+        for (const char* command : {"info", "match"}) {
+            auto it = measured.find(std::string(command) + "_" + stem);
+            if (it == measured.end()) {
+                std::printf("# server_%s_%s skipped\n", command, stem);
+                continue;
+            }
+            // A match's p99 is that of its two requests together.
+            std::printf("# %s %s %.0f req/s, p99 %.2f ms\n", command, stem, it->second.requestsPerSecond,
+                        it->second.p99Seconds * 1000);
+            const std::string name = std::string("server_") + command + "_";
+            bench::Figure(name + "vs_bare_" + stem, bare > 0 ? it->second.requestsPerSecond / bare : 0, "x",
+                          ">= 0.5");
+            bench::Figure(name + "p99_" + stem, it->second.p99Seconds / kP99Budget, "of 5 ms", "<= 1");
+            bench::Figure(name + "failed_" + stem, it->second.failed, "of units", "0");
+        }
     }
-    std::printf("# guest sign-ups %.0f /s\n", rate("BM_GuestSignupSqlite"));
-    bench::Figure("server_guest_signups_sqlite", rate("BM_GuestSignupSqlite") / kSignupTarget, "of 5000/s", ">= 1");
+    const double signups = measured["signup_sqlite"].requestsPerSecond;
+    std::printf("# guest sign-ups %.0f /s\n", signups);
+    bench::Figure("server_guest_signups_sqlite", signups / kSignupTarget, "of 5000/s", ">= 1");
 }
 
 }  // namespace

@@ -101,18 +101,17 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     return protocol::ToJson(answer);
 }
 
-// Another player's record: the request's `uid` names that player.
+// Another player's record: the request's `uid` names that player. The token is checked in
+// the same statement that reads the record (uid 0 names nobody, for a request naming nobody).
 nlohmann::json Info(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketUserInfo>(body);
+    auto uid = req ? ParseUid(req->uid) : std::nullopt;
+    auto read = LoadUserSignedIn(ctx.store, ctx.tokenHash, Seconds(ctx.now), uid.value_or(0));
+    if (!read.signedIn) return Refused(Code::Unauthorized);
     if (!req) return Refused(Code::BadRequest);
-    auto uid = ParseUid(req->uid);
-    if (!uid) return Refused(Code::UnknownPlayer);
-    Tx tx = ctx.store.BeginRead();
-    auto user = LoadUser(tx, *uid);
-    tx.Commit();
-    if (!user) return Refused(Code::UnknownPlayer);
+    if (!read.user) return Refused(Code::UnknownPlayer);
     ResPacketUserInfo answer;
-    answer.data.user = std::move(*user);
+    answer.data.user = std::move(*read.user);
     return protocol::ToJson(answer);
 }
 
@@ -120,7 +119,7 @@ nlohmann::json Info(Context& ctx, const nlohmann::json& body) {
 
 void RegisterAccountCommands(Api& api) {
     api.Add("user/login", false, Login);
-    api.Add("user/info", true, Info);
+    api.Add("user/info", true, Info, /*checksToken=*/true);
 }
 
 }  // namespace server

@@ -21,6 +21,8 @@ struct Context {
     std::int64_t uid = 0;        // the signed-in player; 0 for commands that need no token
     std::string address;         // the peer's address, for rate limits
     std::chrono::system_clock::time_point now;
+    // For a command that checks its token itself: the token's stored hash; `uid` stays 0.
+    std::string tokenHash;
 };
 
 using Handler = std::function<nlohmann::json(Context&, const nlohmann::json& body)>;
@@ -28,12 +30,15 @@ using Handler = std::function<nlohmann::json(Context&, const nlohmann::json& bod
 struct Command {
     bool needsToken = true;
     Handler handler;
+    // The handler checks `Context::tokenHash` in its own first statement, saving the separate
+    // token look-up's round trip; it answers code 2 itself for a token that signs nobody in.
+    bool checksToken = false;
 };
 
 class Api {
 public:
-    void Add(std::string name, bool needsToken, Handler handler) {
-        _commands[std::move(name)] = Command{needsToken, std::move(handler)};
+    void Add(std::string name, bool needsToken, Handler handler, bool checksToken = false) {
+        _commands[std::move(name)] = Command{needsToken, std::move(handler), checksToken && needsToken};
     }
     const Command* Find(std::string_view name) const {
         auto it = _commands.find(std::string(name));

@@ -1,6 +1,7 @@
 #pragma once
 // New ids from a counter row per kind ("player", "message", …): portable across both engines,
-// which have no common auto-increment syntax.
+// which have no common auto-increment syntax. The back end decides how it takes them (PostgreSQL
+// takes blocks outside the transaction, so concurrent writers do not collide on the counter).
 #include <cstdint>
 #include <string_view>
 
@@ -9,10 +10,7 @@
 namespace server {
 
 inline std::int64_t NextId(Tx& tx, std::string_view kind) {
-    auto row = tx.QueryOne("UPDATE id_counters SET next_id = next_id + 1 WHERE name = ? RETURNING next_id - 1",
-                           {Value(kind)});
-    if (!row) throw StoreError("no id counter named " + std::string(kind));
-    return row->Int(0);
+    return tx.NextId(kind);
 }
 
 }  // namespace server

@@ -63,6 +63,20 @@ std::optional<Row> Tx::QueryOne(std::string_view sql, const Params& params) {
     return std::move(rows.front());
 }
 
+std::int64_t TxBackend::NextId(std::string_view kind) {
+    auto rows = Query("UPDATE id_counters SET next_id = next_id + 1 WHERE name = ? RETURNING next_id - 1", {kind});
+    if (rows.empty()) throw StoreError("no id counter named " + std::string(kind));
+    return rows.front().Int(0);
+}
+
+std::int64_t Tx::NextId(std::string_view kind) { return Backend().NextId(kind); }
+
+std::optional<Row> Store::ReadOne(std::string_view sql, const Params& params) {
+    auto rows = Read(sql, params);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
 void Tx::Commit() {
     Backend().Commit();
     _backend.reset();

@@ -71,6 +71,8 @@ public:
     virtual std::vector<Row> Query(std::string_view sql, const Params& params) = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // A new id of a kind ("player", "match", …), from its counter row in this transaction.
+    virtual std::int64_t NextId(std::string_view kind);
 };
 
 // One transaction; rolls back when destroyed without Commit().
@@ -84,6 +86,7 @@ public:
     std::int64_t Exec(std::string_view sql, const Params& params = {});
     std::vector<Row> Query(std::string_view sql, const Params& params = {});
     std::optional<Row> QueryOne(std::string_view sql, const Params& params = {});
+    std::int64_t NextId(std::string_view kind);
     void Commit();
     void Rollback();
 
@@ -100,8 +103,10 @@ public:
 
     virtual Tx Begin() = 0;      // may write; writers are serialised or checked for conflicts
     virtual Tx BeginRead() = 0;  // reads only
-    // One read statement on its own, without the round trips of a transaction around it.
-    virtual std::optional<Row> ReadOne(std::string_view sql, const Params& params) = 0;
+    // One read statement on its own, without the round trips of a transaction around it; a
+    // single statement still reads one consistent state.
+    virtual std::vector<Row> Read(std::string_view sql, const Params& params) = 0;
+    std::optional<Row> ReadOne(std::string_view sql, const Params& params);
     // Held inside the migration transaction so two servers starting together migrate in turn.
     virtual void LockForMigration(Tx& tx) = 0;
     virtual std::string Engine() const = 0;

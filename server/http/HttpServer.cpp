@@ -155,22 +155,27 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return Refused(Code::BadRequest);
 
-    Context ctx{_store, _settings, 0, address, std::chrono::system_clock::now()};
+    Context ctx{_store, _settings, 0, address, std::chrono::system_clock::now(), {}};
     try {
         if (command->needsToken) {
             std::string token = BearerToken(authorization);
             if (token.empty()) return Refused(Code::Unauthorized);
-            std::optional<std::int64_t> uid;
-            for (int attempt = 1; !uid; ++attempt) {
-                try {
-                    uid = Tokens::Resolve(_store, _settings, token, ctx.now);
-                    if (!uid) return Refused(Code::Unauthorized);
-                } catch (const TxConflict&) {
-                    if (attempt >= kAttempts) throw;
-                    PauseBeforeRetry(attempt);
+            if (command->checksToken) {
+                if (!Tokens::WellFormed(token)) return Refused(Code::Unauthorized);
+                ctx.tokenHash = Tokens::Hash(_settings, token);
+            } else {
+                std::optional<std::int64_t> uid;
+                for (int attempt = 1; !uid; ++attempt) {
+                    try {
+                        uid = Tokens::Resolve(_store, _settings, token, ctx.now);
+                        if (!uid) return Refused(Code::Unauthorized);
+                    } catch (const TxConflict&) {
+                        if (attempt >= kAttempts) throw;
+                        PauseBeforeRetry(attempt);
+                    }
                 }
+                ctx.uid = *uid;
             }
-            ctx.uid = *uid;
         }
         if (name == kLoginCommand) {
             auto steady = std::chrono::steady_clock::now();

@@ -46,9 +46,11 @@ std::string Tokens::Issue(Tx& tx, const Settings& settings, std::int64_t uid,
     return token;
 }
 
+bool Tokens::WellFormed(std::string_view token) { return token.size() == kTokenBytes * 2; }
+
 std::optional<std::int64_t> Tokens::Resolve(Store& store, const Settings& settings, std::string_view token,
                                             std::chrono::system_clock::time_point now) {
-    if (token.size() != kTokenBytes * 2) return std::nullopt;
+    if (!WellFormed(token)) return std::nullopt;
     auto row = store.ReadOne("SELECT uid FROM tokens WHERE hash = ? AND expires_at > ?",
                              {Hash(settings, token), Seconds(now)});
     if (!row) return std::nullopt;

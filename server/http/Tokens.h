@@ -19,8 +19,9 @@ public:
     // The signed-in player, or none for an unknown, forged or expired token.
     static std::optional<std::int64_t> Resolve(Store& store, const Settings& settings, std::string_view token,
                                                std::chrono::system_clock::time_point now);
-
-private:
+    // For a command that checks the token in its own statement: a token of the right shape,
+    // and the key under which it is stored (valid while `expires_at` is later than now).
+    static bool WellFormed(std::string_view token);
     static std::string Hash(const Settings& settings, std::string_view token);
 };
 

@@ -1,9 +1,12 @@
 // The Store and the ledger on both engines, in process: what every command relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
+#include "server/db/Ids.h"
 #include "server/db/Ledger.h"
 #include "server/db/Migrations.h"
 #include "server/db/Store.h"
@@ -130,6 +133,42 @@ TEST_P(StoreTest, ConcurrentWritersKeepExactlyWhatTheyCommitted) {
     EXPECT_EQ(committed, kThreads * kWrites * 4 / 5);
     EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), committed.load());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger WHERE uid = 7"), committed.load());
+}
+
+// Two stores on one database stand for two server processes: ids of concurrent committed
+// transactions never repeat, and on PostgreSQL taking them never makes the transactions collide.
+TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
+    auto other = OpenStore();
+    constexpr int kThreads = 8;
+    constexpr int kIds = 40;
+    std::vector<std::vector<std::int64_t>> taken(kThreads);
+    std::atomic<int> conflicts{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&, t] {
+            Store& store = t % 2 == 0 ? *_store : *other;
+            for (int n = 0; n < kIds; ++n) {
+                try {
+                    Tx tx = store.Begin();
+                    const std::int64_t id = NextId(tx, "message");
+                    if (n % 4 == 0) continue;  // rolled back: its id may come again, or never
+                    tx.Commit();
+                    taken[t].push_back(id);
+                } catch (const TxConflict&) {
+                    ++conflicts;
+                }
+            }
+        });
+    for (auto& w : writers) w.join();
+    std::set<std::int64_t> all;
+    for (const auto& ids : taken) {
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        all.insert(ids.begin(), ids.end());
+    }
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kIds * 3 / 4 - conflicts.load()));
+    if (GetParam() == "postgresql") {
+        EXPECT_EQ(conflicts, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(testing_server::Backends()),

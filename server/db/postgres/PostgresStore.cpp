@@ -7,6 +7,8 @@
 namespace server {
 namespace {
 
+constexpr std::int64_t kIdBlock = 32;
+
 template <class F>
 auto Mapped(F&& run) -> decltype(run()) {
     try {
@@ -62,6 +64,8 @@ public:
         }
         return rows;
     }
+
+    std::int64_t NextId(std::string_view kind) override { return _store.NextId(kind); }
 
     void Commit() override {
         Mapped([&] { return _work->exec("COMMIT"); });
@@ -135,11 +139,34 @@ Tx PostgresStore::Start(const char* beginSql) {
     return Tx(std::move(tx));
 }
 
-std::optional<Row> PostgresStore::ReadOne(std::string_view sql, const Params& params) {
+std::vector<Row> PostgresStore::Read(std::string_view sql, const Params& params) {
     PostgresTx single(*this, Acquire());  // no BEGIN: the one statement is its own transaction
-    auto rows = single.Query(sql, params);
-    if (rows.empty()) return std::nullopt;
-    return std::move(rows.front());
+    return single.Query(sql, params);
+}
+
+std::int64_t PostgresStore::NextId(std::string_view kind) {
+    std::lock_guard lock(_idMutex);
+    auto block = _idBlocks.find(kind);
+    if (block == _idBlocks.end()) block = _idBlocks.emplace(std::string(kind), IdBlock{}).first;
+    if (block->second.next == block->second.end) {
+        try {
+            if (!_idConnection) _idConnection = Mapped([&] { return std::make_unique<pqxx::connection>(_url); });
+            pqxx::nontransaction work(*_idConnection);
+            auto rows = Mapped([&] {
+                return work.exec_params("UPDATE id_counters SET next_id = next_id + $1 WHERE name = $2 "
+                                        "RETURNING next_id - $1",
+                                        kIdBlock, std::string(kind));
+            });
+            work.commit();
+            if (rows.empty()) throw StoreError("no id counter named " + std::string(kind));
+            block->second.next = rows[0][0].as<std::int64_t>();
+            block->second.end = block->second.next + kIdBlock;
+        } catch (const StoreError&) {
+            if (_idConnection && !_idConnection->is_open()) _idConnection.reset();
+            throw;
+        }
+    }
+    return block->second.next++;
 }
 
 Tx PostgresStore::Begin() { return Start("BEGIN ISOLATION LEVEL SERIALIZABLE"); }

@@ -3,6 +3,7 @@
 // pool, SERIALIZABLE transactions, and serialization failures reported as TxConflict so the
 // caller runs the unit of work again.
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,12 +24,17 @@ public:
 
     Tx Begin() override;
     Tx BeginRead() override;
-    std::optional<Row> ReadOne(std::string_view sql, const Params& params) override;
+    std::vector<Row> Read(std::string_view sql, const Params& params) override;
     void LockForMigration(Tx& tx) override;
     std::string Engine() const override { return "postgresql"; }
 
     // A connection that broke is passed as nullptr: its pool slot opens again.
     void Release(std::unique_ptr<pqxx::connection_base> connection);
+
+    // A new id of `kind` from a block this process took on its own connection and in its own
+    // statement: the counter row is then never part of a SERIALIZABLE transaction, where every
+    // concurrent writer would conflict on it. An id of a transaction that rolls back is skipped.
+    std::int64_t NextId(std::string_view kind);
 
     // `?` placeholders become `$1`, `$2`, … outside quoted text.
     static std::string Translate(std::string_view sql);
@@ -43,6 +49,14 @@ private:
     std::mutex _mutex;
     std::condition_variable _released;
     std::vector<std::unique_ptr<pqxx::connection_base>> _idle;
+
+    struct IdBlock {
+        std::int64_t next = 0;
+        std::int64_t end = 0;  // one past the last id taken
+    };
+    std::mutex _idMutex;
+    std::unique_ptr<pqxx::connection_base> _idConnection;  // outside the pool: never waits for it
+    std::map<std::string, IdBlock, std::less<>> _idBlocks;
 };
 
 }  // namespace server

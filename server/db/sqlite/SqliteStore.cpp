@@ -290,12 +290,11 @@ void SqliteStore::BatchDone(std::uint64_t batch, bool committed) {
     _batchDone.notify_all();
 }
 
-std::optional<Row> SqliteStore::ReadOne(std::string_view sql, const Params& params) {
+std::vector<Row> SqliteStore::Read(std::string_view sql, const Params& params) {
     auto connection = Acquire();
     auto rows = connection->Step(connection->Prepare(sql, params));
     Release(std::move(connection));
-    if (rows.empty()) return std::nullopt;
-    return std::move(rows.front());
+    return rows;
 }
 
 Tx SqliteStore::BeginRead() {

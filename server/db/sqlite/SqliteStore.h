@@ -31,7 +31,7 @@ public:
 
     Tx Begin() override;
     Tx BeginRead() override;
-    std::optional<Row> ReadOne(std::string_view sql, const Params& params) override;
+    std::vector<Row> Read(std::string_view sql, const Params& params) override;
     void LockForMigration(Tx&) override {}  // BEGIN IMMEDIATE already excludes other writers
     std::string Engine() const override { return "sqlite"; }
 
