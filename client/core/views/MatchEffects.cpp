@@ -127,13 +127,13 @@ GameObject& Item(GameObject& parent, IdleEffectType kind) {
 
 GameObject& Burst(GameObject& parent, IdleEffectType kind) {
     int bingos = static_cast<int>(kind) - static_cast<int>(IdleEffectType::Bingo1) + 1;
-    GameObject& burst = Sized(parent, "Bingo" + std::to_string(bingos), {0, -260},
+    GameObject& burst = Sized(parent, std::string("Bingo").append(std::to_string(bingos)), {0, -260},
                               {MatchEffects::burstSize, MatchEffects::burstSize});
     Picture(burst, "effect_bingo");
     if (bingos > 1) {
         auto& count = Sized(burst, "Count", {0, -110}, {200, 60}).AddComponent<engine::Text>();
         MatchLook::NumberStyle(count, 52);
-        count.text = "x" + std::to_string(bingos);
+        count.text = std::string("x").append(std::to_string(bingos));
         count.SetColor({255, 255, 255, 255});
         count.outlineColor = MatchLook::headerOutline;
         count.outlineWidth = 3;
