@@ -4,6 +4,7 @@
 // 100,000 players in it; and guest sign-ups per second on SQLite.
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "bench/common/BenchReport.h"
 #include "bench/server/LoadClient.h"
@@ -133,6 +134,14 @@ void Measure(benchmark::State& state, const std::string& stem, const std::string
     if (seeded) SeedPlayers(db);
     Record(state, "info_" + stem, InfoLoad(server));
     Record(state, "match_" + stem, MatchLoad(server), 2);
+    // Why requests failed, from the server's own log, so a failure figure can be chased.
+    std::istringstream log(server.Log());
+    int shown = 0;
+    for (std::string line; std::getline(log, line) && shown < 3;)
+        if (line.find("failed:") != std::string::npos) {
+            std::fprintf(stderr, "%s: %s\n", stem.c_str(), line.c_str());
+            ++shown;
+        }
 }
 
 std::string SqliteUrl(const TempDir& dir) { return "sqlite:" + (dir.Path() / "bingo.db").string(); }

@@ -66,6 +66,7 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     const std::int64_t now = Seconds(ctx.now);
     Tx tx = ctx.store.Begin();
     std::int64_t uid = 0;
+    bool newPlayer = false;
     if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
                                  {req->social_type, accountId})) {
         uid = found->Int(0);
@@ -75,6 +76,7 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
             tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, uid});
     } else {
         uid = NextId(tx, "player");
+        newPlayer = true;
         std::string nickname = req->social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(uid);
         std::string fbUid = req->social_type == kSocial ? accountId : "";
         tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
@@ -84,7 +86,7 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     }
 
     ResPacketUserLogin answer;
-    answer.data.token = Tokens::Issue(tx, ctx.settings, uid, ctx.now);
+    answer.data.token = Tokens::Issue(tx, ctx.settings, uid, ctx.now, newPlayer);
     tx.Commit();
 
     // Read after the commit, so the next sign-in need not wait for these reads.
@@ -92,7 +94,7 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     auto user = LoadUser(read, uid);
     if (!user) return Refused(Code::UnknownPlayer);  // reset in between
     answer.data.user = std::move(*user);
-    PacketUserFriendList lists = LoadFriendLists(read, uid, ctx.now);
+    PacketUserFriendList lists = newPlayer ? NewPlayerFriendLists(read, uid) : LoadFriendLists(read, uid, ctx.now);
     read.Commit();
     answer.data.friend_requested_bingo_list = std::move(lists.friend_requested_bingo_list);
     answer.data.friend_uid_list = std::move(lists.friend_uid_list);

@@ -43,8 +43,12 @@ nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
     if (!req || req->count_user_card < rules::kMinCards || req->count_user_card > rules::kMaxCards)
         return Refused(Code::BadRequest);
 
-    Tx tx = ctx.store.Begin();
-    if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
+    // A snapshot transaction, so starts of different players never conflict over the pages of
+    // open_matches; writing the player's row (changing nothing) makes two starts of one player
+    // conflict, which keeps one open match per player.
+    Tx tx = ctx.store.BeginSnapshot();
+    if (!tx.QueryOne("UPDATE players SET level = level WHERE uid = ? RETURNING uid", {ctx.uid}))
+        return Refused(Code::UnknownPlayer);
     auto deal = rules::DealMatch(req->count_user_card, Tables().Room(), PlayRandom());
 
     PacketGameStartInfo info;
@@ -94,13 +98,17 @@ rules::Tally TallyOf(const ReqPacketGameEnd& req) {
 
 // Settles the open match once: taking it out of open_matches inside the transaction means a
 // replay, or a copy racing this one, finds no match. A refusal rolls everything back.
+// Every decision rests on this player's own rows, which the settlement also writes (the match,
+// the player, missions, rank progress, puzzle, ledger balances), so a snapshot transaction keeps
+// it exactly-once; the ranking it reads moves with every other settlement and must not make
+// them conflict.
 nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketGameEnd>(body);
     if (!req || (req->is_double_xp != 0 && req->is_double_xp != 1) ||
         (req->is_double_coin != 0 && req->is_double_coin != 1))
         return Refused(Code::BadRequest);
 
-    Tx tx = ctx.store.Begin();
+    Tx tx = ctx.store.BeginSnapshot();
     auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
                              "RETURNING card_count, stock, started_ms",
                              {req->game_key, ctx.uid});

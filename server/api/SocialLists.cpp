@@ -17,6 +17,16 @@ std::vector<PacketFriendListItem> Items(const std::vector<Row>& rows) {
     return items;
 }
 
+// Recently active players who are neither friends nor in a pending request either way.
+std::vector<PacketFriendListItem> Recommended(Tx& tx, std::int64_t uid) {
+    return Items(tx.Query(
+        "SELECT p.uid, p.fb_uid, p.nickname, p.last_access_at FROM players p WHERE p.uid <> ? "
+        "AND NOT EXISTS (SELECT 1 FROM friends f WHERE f.uid = ? AND f.friend_uid = p.uid) "
+        "AND NOT EXISTS (SELECT 1 FROM friend_requests r WHERE (r.from_uid = ? AND r.to_uid = p.uid) "
+        "OR (r.from_uid = p.uid AND r.to_uid = ?)) ORDER BY p.last_access_at DESC, p.uid DESC LIMIT ?",
+        {uid, uid, uid, uid, kRecommended}));
+}
+
 }  // namespace
 
 std::int64_t DayNumber(std::chrono::system_clock::time_point now) {
@@ -40,13 +50,16 @@ PacketUserFriendList LoadFriendLists(Tx& tx, std::int64_t uid, std::chrono::syst
         "SELECT p.uid, p.fb_uid, p.nickname, p.last_access_at FROM friend_requests r JOIN players p "
         "ON p.uid = r.to_uid WHERE r.from_uid = ? ORDER BY r.at, p.uid",
         {uid}));
-    // Recently active players who are neither friends nor in a pending request either way.
-    lists.friend_recommend_list = Items(tx.Query(
-        "SELECT p.uid, p.fb_uid, p.nickname, p.last_access_at FROM players p WHERE p.uid <> ? "
-        "AND NOT EXISTS (SELECT 1 FROM friends f WHERE f.uid = ? AND f.friend_uid = p.uid) "
-        "AND NOT EXISTS (SELECT 1 FROM friend_requests r WHERE (r.from_uid = ? AND r.to_uid = p.uid) "
-        "OR (r.from_uid = p.uid AND r.to_uid = ?)) ORDER BY p.last_access_at DESC, p.uid DESC LIMIT ?",
-        {uid, uid, uid, uid, kRecommended}));
+    lists.friend_recommend_list = Recommended(tx, uid);
+    return lists;
+}
+
+PacketUserFriendList NewPlayerFriendLists(Tx& tx, std::int64_t uid) {
+    PacketUserFriendList lists;
+    lists.friend_uid_list.emplace();
+    lists.friend_requested_bingo_list.emplace();
+    lists.friend_requested_list.emplace();
+    lists.friend_recommend_list = Recommended(tx, uid);
     return lists;
 }
 

@@ -103,6 +103,10 @@ public:
 
     virtual Tx Begin() = 0;      // may write; writers are serialised or checked for conflicts
     virtual Tx BeginRead() = 0;  // reads only
+    // May write, like Begin(), but two transactions conflict only when both write one row: reads
+    // of rows it does not write (other players' scores for the ranking) are never checked. For a
+    // unit of work whose every decision rests on rows it writes itself, so exactly-once still holds.
+    virtual Tx BeginSnapshot() { return Begin(); }
     // One read statement on its own, without the round trips of a transaction around it; a
     // single statement still reads one consistent state.
     virtual std::vector<Row> Read(std::string_view sql, const Params& params) = 0;

@@ -34,13 +34,13 @@ std::string Tokens::Hash(const Settings& settings, std::string_view token) {
 }
 
 std::string Tokens::Issue(Tx& tx, const Settings& settings, std::int64_t uid,
-                          std::chrono::system_clock::time_point now) {
+                          std::chrono::system_clock::time_point now, bool newPlayer) {
     unsigned char bytes[kTokenBytes];
     randombytes_buf(bytes, sizeof bytes);
     std::string token = Hex(bytes, sizeof bytes);
     sodium_memzero(bytes, sizeof bytes);
     // Expired tokens of this player go when it signs in again.
-    tx.Exec("DELETE FROM tokens WHERE uid = ? AND expires_at <= ?", {uid, Seconds(now)});
+    if (!newPlayer) tx.Exec("DELETE FROM tokens WHERE uid = ? AND expires_at <= ?", {uid, Seconds(now)});
     tx.Exec("INSERT INTO tokens (hash, uid, expires_at) VALUES (?, ?, ?)",
             {Hash(settings, token), uid, Seconds(now + settings.tokenLifetime)});
     return token;

@@ -14,8 +14,9 @@ struct Settings;
 
 class Tokens {
 public:
+    // `newPlayer`: the player has no tokens yet, so there are no expired ones to clear.
     static std::string Issue(Tx& tx, const Settings& settings, std::int64_t uid,
-                             std::chrono::system_clock::time_point now);
+                             std::chrono::system_clock::time_point now, bool newPlayer = false);
     // The signed-in player, or none for an unknown, forged or expired token.
     static std::optional<std::int64_t> Resolve(Store& store, const Settings& settings, std::string_view token,
                                                std::chrono::system_clock::time_point now);

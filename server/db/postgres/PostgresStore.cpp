@@ -87,7 +87,10 @@ private:
             pointers[i] = texts[i].c_str();
         }
         return Mapped([&] {
-            return _work->exec_params(PostgresStore::Translate(sql), pqxx::prepare::make_dynamic_params(pointers));
+            // Parsed and planned once per connection, not on every call.
+            const std::string& name = _store.StatementName(sql);
+            _connection->prepare(name, PostgresStore::Translate(sql));
+            return _work->exec_prepared(name, pqxx::prepare::make_dynamic_params(pointers));
         });
     }
 
@@ -171,9 +174,22 @@ std::int64_t PostgresStore::NextId(std::string_view kind) {
 
 Tx PostgresStore::Begin() { return Start("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
 
+Tx PostgresStore::BeginSnapshot() { return Start("BEGIN ISOLATION LEVEL REPEATABLE READ"); }
+
 Tx PostgresStore::BeginRead() { return Start("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
 
 void PostgresStore::LockForMigration(Tx& tx) { tx.Query("SELECT pg_advisory_xact_lock(?)", {Value(7402201)}); }
+
+const std::string& PostgresStore::StatementName(std::string_view sql) {
+    std::lock_guard lock(_statementMutex);
+    auto found = _statementNames.find(sql);
+    if (found == _statementNames.end()) {
+        std::string name = std::to_string(_statementNames.size());
+        name.insert(name.begin(), 's');
+        found = _statementNames.emplace(std::string(sql), std::move(name)).first;
+    }
+    return found->second;
+}
 
 std::string PostgresStore::Translate(std::string_view sql) {
     std::string out;

@@ -24,6 +24,7 @@ public:
 
     Tx Begin() override;
     Tx BeginRead() override;
+    Tx BeginSnapshot() override;  // REPEATABLE READ: the first writer of a row wins
     std::vector<Row> Read(std::string_view sql, const Params& params) override;
     void LockForMigration(Tx& tx) override;
     std::string Engine() const override { return "postgresql"; }
@@ -35,6 +36,9 @@ public:
     // statement: the counter row is then never part of a SERIALIZABLE transaction, where every
     // concurrent writer would conflict on it. An id of a transaction that rolls back is skipped.
     std::int64_t NextId(std::string_view kind);
+
+    // The name under which a statement with parameters is prepared, the same on every connection.
+    const std::string& StatementName(std::string_view sql);
 
     // `?` placeholders become `$1`, `$2`, … outside quoted text.
     static std::string Translate(std::string_view sql);
@@ -57,6 +61,9 @@ private:
     std::mutex _idMutex;
     std::unique_ptr<pqxx::connection_base> _idConnection;  // outside the pool: never waits for it
     std::map<std::string, IdBlock, std::less<>> _idBlocks;
+
+    std::mutex _statementMutex;
+    std::map<std::string, std::string, std::less<>> _statementNames;  // by statement text
 };
 
 }  // namespace server

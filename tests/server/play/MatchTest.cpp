@@ -150,6 +150,51 @@ TEST_P(MatchTest, ConcurrentCopiesOfOneEndCreditOnce) {
     EXPECT_EQ(player.User()["count_game"], 1);
 }
 
+// Settlements of many players at once all read the shared ranking; load must never make one fail.
+TEST_P(MatchTest, ManyPlayersSettleAtOnceAndEachMatchCountsOnce) {
+    constexpr int kPlayers = 24;
+    constexpr int kMatches = 4;
+    std::vector<Player> players;
+    for (int i = 0; i < kPlayers; ++i) players.push_back(NewPlayer(*_server));
+    std::vector<std::string> failures(kPlayers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i)
+        threads.emplace_back([&, i] {
+            for (int m = 0; m < kMatches && failures[i].empty(); ++m) {
+                auto start = players[i].Post("game/game_start", {{"count_user_card", 1}});
+                if (start.value("code", -1) != 0) {
+                    failures[i] = start.dump();
+                    break;
+                }
+                auto body = EmptyEnd(start["data"]["game_key"], 1);
+                body["score"] = 5 + i % 6;  // every settlement moves the ranking
+                body["count_marking"] = 3;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (auto end = players[i].Post("game/game_end", body); end.value("code", -1) != 0) failures[i] = end.dump();
+            }
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < kPlayers; ++i) {
+        EXPECT_EQ(failures[i], "") << "player " << i;
+        EXPECT_EQ(players[i].User()["count_game"], kMatches) << "player " << i;
+    }
+}
+
+TEST_P(MatchTest, ConcurrentStartsOfOnePlayerLeaveOneOpenMatch) {
+    auto player = NewPlayer(*_server);
+    std::vector<json> starts(6);
+    std::vector<std::thread> threads;
+    for (auto& start : starts) threads.emplace_back([&] { start = player.Post("game/game_start", {{"count_user_card", 1}}); });
+    for (auto& t : threads) t.join();
+    int settled = 0;
+    for (const auto& start : starts) {
+        ASSERT_EQ(start.value("code", -1), 0) << start.dump();
+        settled += player.Post("game/game_end", EmptyEnd(start["data"]["game_key"], 1)).value("code", -1) == 0;
+    }
+    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(player.User()["count_game"], 1);
+}
+
 TEST_P(MatchTest, AFinishedPuzzleIsClaimedOnce) {
     auto player = NewPlayer(*_server);
     EXPECT_NE(player.Post("game/puzzle_claim", {{"puzzle_no", 1}}).value("code", 0), 0);
