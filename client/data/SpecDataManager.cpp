@@ -172,10 +172,7 @@ std::optional<std::string> SpecDataManager::GetSpecOptionValue(const std::string
 std::vector<DailyMissionData> SpecDataManager::GetDailyMissionData(const std::vector<PacketUserMission>& userMission) const {
     std::vector<DailyMissionData> list;
     for (const auto& row : data.specMission) {
-        DailyMissionData item{row.mid, row.mission_title, row.mission_goal,
-                              row.reward_type_1, row.reward_index_1, row.reward_amount_1,
-                              row.reward_type_2, row.reward_index_2, row.reward_amount_2,
-                              row.reward_type_3, row.reward_index_3, row.reward_amount_3};
+        DailyMissionData item{row};
         // Paired by mission id: a server list in another order or with a gap still shows each
         // mission its own progress, and a mission without a record shows none.
         if (const auto* progress = FindFirst(userMission, [&](const auto& m) { return m.mid == row.mid; })) {
