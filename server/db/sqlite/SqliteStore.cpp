@@ -255,27 +255,39 @@ void SqliteStore::FinishWrite(std::unique_lock<std::mutex> writer, bool released
     } else if (_batchOpen && _waitingWriters > 0 && _batchSize < kMaxBatch) {
         writer.unlock();  // the next writer carries the batch on
     } else if (_batchOpen) {
-        bool committed = true;
-        try {
-            _writeConnection->Run("COMMIT");
-        } catch (...) {
-            committed = false;
-            try {
-                _writeConnection->Run("ROLLBACK");
-            } catch (...) {
-                _writeConnection.reset();  // a fresh connection next time
-            }
-        }
-        _batchOpen = false;
-        writer.unlock();
-        BatchDone(batch, committed);
+        CommitBatch(std::move(writer), batch);
     } else {
         writer.unlock();
     }
     if (!released) return;
     std::unique_lock lock(_doneMutex);
-    _batchDone.wait(lock, [&] { return _doneBatch >= batch; });
+    while (_doneBatch < batch) {
+        if (_batchDone.wait_for(lock, std::chrono::milliseconds(50)) != std::cv_status::timeout) continue;
+        // A hand-over can be left with no next writer; a writer that waits this long for its
+        // batch commits it itself once nobody is writing.
+        lock.unlock();
+        std::unique_lock idle(_writer, std::try_to_lock);
+        if (idle.owns_lock() && _batchOpen && _batch == batch) CommitBatch(std::move(idle), batch);
+        lock = std::unique_lock(_doneMutex);
+    }
     if (_failedBatches.count(batch)) throw TxConflict("the batch of writes this one was part of did not commit");
+}
+
+void SqliteStore::CommitBatch(std::unique_lock<std::mutex> writer, std::uint64_t batch) {
+    bool committed = true;
+    try {
+        _writeConnection->Run("COMMIT");
+    } catch (...) {
+        committed = false;
+        try {
+            _writeConnection->Run("ROLLBACK");
+        } catch (...) {
+            _writeConnection.reset();  // a fresh connection next time
+        }
+    }
+    _batchOpen = false;
+    writer.unlock();
+    BatchDone(batch, committed);
 }
 
 void SqliteStore::BatchDone(std::uint64_t batch, bool committed) {

@@ -40,6 +40,7 @@ public:
     // Ends a write transaction's part of the batch: hands the batch on or commits it, then,
     // for a released (committed) savepoint, waits until the batch is done.
     void FinishWrite(std::unique_lock<std::mutex> writer, bool released);
+    void CommitBatch(std::unique_lock<std::mutex> writer, std::uint64_t batch);
 
 private:
     std::unique_ptr<SqliteConnection> Acquire();
