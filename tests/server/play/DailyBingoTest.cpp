@@ -11,15 +11,7 @@ using nlohmann::json;
 
 namespace {
 
-class DailyBingoTest : public testing_server::ServerTest {
-protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        _server = StartServer(FastBalls());
-    }
-    std::unique_ptr<testing_server::ServerProcess> _server;
-};
+class DailyBingoTest : public PlayServerTest {};
 
 }  // namespace
 

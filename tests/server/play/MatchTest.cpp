@@ -32,30 +32,18 @@ json EmptyEnd(int gameKey, int cards) {
     return body;
 }
 
-class MatchTest : public testing_server::ServerTest {
+class MatchTest : public PlayServerTest {
 protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        _server = StartServer(FastBalls());
-    }
-
     json Start(const Player& player, int cards) {
         auto answer = player.Post("game/game_start", {{"count_user_card", cards}});
         EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
         return answer["data"];
     }
-
-    std::unique_ptr<testing_server::ServerProcess> _server;
 };
 
 class MatchRefusalTest : public MatchTest {
 protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        _server = StartServer(RealBalls());
-    }
+    std::map<std::string, std::string> ServerEnv() const override { return RealBalls(); }
 };
 
 }  // namespace

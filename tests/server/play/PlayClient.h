@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/server/harness/ServerProcess.h"
+#include "tests/server/harness/ServerTest.h"
 
 namespace play_test {
 
@@ -28,5 +29,18 @@ struct Player {
 };
 
 Player NewPlayer(const testing_server::ServerProcess& server);
+
+// A play test with a server of its own, started with ServerEnv() on each back end.
+class PlayServerTest : public testing_server::ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped()) return;
+        _server = StartServer(ServerEnv());
+    }
+    virtual std::map<std::string, std::string> ServerEnv() const { return FastBalls(); }
+
+    std::unique_ptr<testing_server::ServerProcess> _server;
+};
 
 }  // namespace play_test

@@ -17,15 +17,7 @@ int TotalItems(const json& user) {
     return total;
 }
 
-class ShopAndSpinTest : public testing_server::ServerTest {
-protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        _server = StartServer(FastBalls());
-    }
-    std::unique_ptr<testing_server::ServerProcess> _server;
-};
+class ShopAndSpinTest : public PlayServerTest {};
 
 }  // namespace
 
