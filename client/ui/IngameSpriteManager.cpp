@@ -2,8 +2,7 @@
 
 void IngameSpriteManager::Fill(SpriteLoader& loader) {
     itemEmptySpr = loader.Get("itemEmptySpr");
-    itemSprs = loader.List({"item_FreeDaub", "item_DoubleDaub", "item_Chest", "item_DoubleXP", "item_DoubleCoin",
-                            "item_InstantWin", "item_MoneySquare"});
+    itemSprs = loader.PowerUps();
     freeMarkSpr = loader.Get("freeMarkSpr");
     markSpr = loader.Get("markSpr");
     freeBingoSpr = loader.Get("freeBingoSpr");

@@ -20,3 +20,8 @@ std::vector<engine::Sprite> SpriteLoader::List(std::initializer_list<std::string
     for (auto name : names) out.push_back(Get(name));
     return out;
 }
+
+std::vector<engine::Sprite> SpriteLoader::PowerUps() {
+    return List({"item_FreeDaub", "item_DoubleDaub", "item_Chest", "item_DoubleXP", "item_DoubleCoin",
+                 "item_InstantWin", "item_MoneySquare"});
+}

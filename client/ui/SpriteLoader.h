@@ -18,6 +18,8 @@ public:
     // prefix_first ... prefix_last.
     std::vector<engine::Sprite> Series(std::string_view prefix, int first, int last);
     std::vector<engine::Sprite> List(std::initializer_list<std::string_view> names);
+    // The seven power-ups' pictures, indexed by item kind - 1; both sprite holders carry them.
+    std::vector<engine::Sprite> PowerUps();
 
 private:
     Lookup _lookup;

@@ -19,8 +19,7 @@ void UISpriteManager::Fill(SpriteLoader& loader) {
     coinStep = loader.Series("coinStep", 1, 3);
     powerUpStep = loader.Series("powerUpStep", 1, 3);
     rank = loader.Series("rank", 0, 5);
-    item = loader.List({"item_FreeDaub", "item_DoubleDaub", "item_Chest", "item_DoubleXP", "item_DoubleCoin",
-                        "item_InstantWin", "item_MoneySquare"});
+    item = loader.PowerUps();
     puzzleBoardSprite = loader.Series("puzzleBoardSprite", 1, 12);
     puzzleSprite = puzzleBoardSprite;   // one picture serves the board and the pieces
     packageSprite = loader.Series("packageSprite", 1, 3);
