@@ -112,19 +112,20 @@ void SeedPlayers(const std::string& url) {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string numbers = "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                 std::to_string(kSeededPlayers) + ") ";
-    server::Tx tx = store->Begin();
-    tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, last_access_at, "
-            "reg_at) " + numbers +
-                "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, CAST(? AS BIGINT) - i, "
-                "CAST(? AS BIGINT) - i FROM n",
-            {now, now});
-    tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +
-            ", k (idx) AS (SELECT 1 UNION ALL SELECT idx + 1 FROM k WHERE idx < 7) "
-            "SELECT 1000000 + i, idx, 3 FROM n, k");
-    tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers + "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
-            {now + 3600});
-    tx.Exec("ANALYZE");
-    tx.Commit();
+    store->Write([&](server::Tx& tx) {
+        tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, last_access_at, "
+                "reg_at) " + numbers +
+                    "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, CAST(? AS BIGINT) - i, "
+                    "CAST(? AS BIGINT) - i FROM n",
+                {now, now});
+        tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +
+                ", k (idx) AS (SELECT 1 UNION ALL SELECT idx + 1 FROM k WHERE idx < 7) "
+                "SELECT 1000000 + i, idx, 3 FROM n, k");
+        tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers + "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
+                {now + 3600});
+        tx.Exec("ANALYZE");
+        tx.Commit();
+    });
 }
 
 // Info and a match on one server; `stem` names the figures.

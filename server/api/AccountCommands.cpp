@@ -64,30 +64,40 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     const std::string name = Nickname(req->social_name);
 
     const std::int64_t now = Seconds(ctx.now);
-    Tx tx = ctx.store.Begin();
-    std::int64_t uid = 0;
-    bool newPlayer = false;
-    if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
-                                 {req->social_type, accountId})) {
-        uid = found->Int(0);
-        if (req->social_type == kSocial && !name.empty())
-            tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, name, uid});
-        else
-            tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, uid});
-    } else {
-        uid = NextId(tx, "player");
-        newPlayer = true;
-        std::string nickname = req->social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(uid);
-        std::string fbUid = req->social_type == kSocial ? accountId : "";
-        tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {uid, req->social_type, accountId, fbUid, nickname, now, now});
-        if (!GiveStartingStock(tx, uid)) return Refused(Code::ServerError);
-    }
-
+    struct SignedIn {
+        std::int64_t uid = 0;
+        bool newPlayer = false;
+        std::string token;
+    };
+    auto signedIn = ctx.store.Write([&](Tx& tx) -> std::optional<SignedIn> {
+        SignedIn in;
+        if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
+                                     {req->social_type, accountId})) {
+            in.uid = found->Int(0);
+            if (req->social_type == kSocial && !name.empty())
+                tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, name, in.uid});
+            else
+                tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, in.uid});
+        } else {
+            in.uid = NextId(tx, "player");
+            in.newPlayer = true;
+            std::string nickname =
+                req->social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(in.uid);
+            std::string fbUid = req->social_type == kSocial ? accountId : "";
+            tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {in.uid, req->social_type, accountId, fbUid, nickname, now, now});
+            if (!GiveStartingStock(tx, in.uid)) return std::nullopt;
+        }
+        in.token = Tokens::Issue(tx, ctx.settings, in.uid, ctx.now, in.newPlayer);
+        tx.Commit();
+        return in;
+    });
+    if (!signedIn) return Refused(Code::ServerError);
+    const std::int64_t uid = signedIn->uid;
+    const bool newPlayer = signedIn->newPlayer;
     ResPacketUserLogin answer;
-    answer.data.token = Tokens::Issue(tx, ctx.settings, uid, ctx.now, newPlayer);
-    tx.Commit();
+    answer.data.token = std::move(signedIn->token);
 
     // Read after the commit, so the next sign-in need not wait for these reads.
     Tx read = ctx.store.BeginRead();

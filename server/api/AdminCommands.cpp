@@ -27,17 +27,18 @@ nlohmann::json ResetUser(Context& ctx, const nlohmann::json& body) {
     if (ctx.settings.adminPassword.empty()) return Refused(Code::NotConfigured);
     if (!SamePassword(req->password, ctx.settings.adminPassword)) return Refused(Code::WrongPassword);
 
-    Tx tx = ctx.store.Begin();
-    auto player = tx.QueryOne("SELECT coin, ball FROM players WHERE uid = ?", {ctx.uid});
-    if (!player) return Refused(Code::UnknownPlayer);
-    // The ledger keeps the player's rows; zeroing through it first keeps it adding up.
-    std::vector<LedgerChange> zero{{Asset::Coin, -player->Int(0)}, {Asset::Ball, -player->Int(1)}};
-    for (const auto& item : tx.Query("SELECT item_idx, count FROM player_items WHERE uid = ?", {ctx.uid}))
-        zero.push_back({Asset::Item, -item.Int(1), static_cast<int>(item.Int(0))});
-    if (!Ledger::Apply(tx, ctx.uid, zero, "admin_reset")) return Refused(Code::ServerError);
-    tx.Exec("DELETE FROM players WHERE uid = ?", {ctx.uid});  // the rest goes with it (ON DELETE CASCADE)
-    tx.Commit();
-    return protocol::ToJson(ResPacketResetUser{});
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        auto player = tx.QueryOne("SELECT coin, ball FROM players WHERE uid = ?", {ctx.uid});
+        if (!player) return Refused(Code::UnknownPlayer);
+        // The ledger keeps the player's rows; zeroing through it first keeps it adding up.
+        std::vector<LedgerChange> zero{{Asset::Coin, -player->Int(0)}, {Asset::Ball, -player->Int(1)}};
+        for (const auto& item : tx.Query("SELECT item_idx, count FROM player_items WHERE uid = ?", {ctx.uid}))
+            zero.push_back({Asset::Item, -item.Int(1), static_cast<int>(item.Int(0))});
+        if (!Ledger::Apply(tx, ctx.uid, zero, "admin_reset")) return Refused(Code::ServerError);
+        tx.Exec("DELETE FROM players WHERE uid = ?", {ctx.uid});  // the rest goes with it (ON DELETE CASCADE)
+        tx.Commit();
+        return protocol::ToJson(ResPacketResetUser{});
+    });
 }
 
 }  // namespace

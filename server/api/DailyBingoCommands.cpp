@@ -80,55 +80,57 @@ std::vector<rules::Reward> LineReward(int lineNumber) {
 }
 
 nlohmann::json GetDailyBingoData(Context& ctx, const nlohmann::json&) {
-    Tx tx = ctx.store.Begin();
-    if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
-    auto card = TodayCard(tx, ctx.uid, ctx.now);
-    ResPacketGetDailyBingoData answer;
-    answer.data.user_ball = Balls(tx, ctx.uid);
-    answer.data.total_bingo_count = static_cast<int>(card.lines.size());
-    answer.data.base_map = card.base;
-    answer.data.marked_map = card.marked;
-    answer.data.remain_time = rules::SecondsToMidnight(ctx.now);
-    answer.data.rank_list = FriendsRanking(tx, ctx.uid, rules::DayNumber(ctx.now));
-    tx.Commit();
-    return protocol::ToJson(answer);
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
+        auto card = TodayCard(tx, ctx.uid, ctx.now);
+        ResPacketGetDailyBingoData answer;
+        answer.data.user_ball = Balls(tx, ctx.uid);
+        answer.data.total_bingo_count = static_cast<int>(card.lines.size());
+        answer.data.base_map = card.base;
+        answer.data.marked_map = card.marked;
+        answer.data.remain_time = rules::SecondsToMidnight(ctx.now);
+        answer.data.rank_list = FriendsRanking(tx, ctx.uid, rules::DayNumber(ctx.now));
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 nlohmann::json CallABall(Context& ctx, const nlohmann::json&) {
-    Tx tx = ctx.store.Begin();
-    if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
-    auto card = TodayCard(tx, ctx.uid, ctx.now);
-    const int linesBefore = static_cast<int>(card.lines.size());
-    if (!Ledger::Change(tx, ctx.uid, Asset::Ball, -1, "daily_bingo_call")) return Refused(Code::NotAllowed);
-    auto call = rules::CallBall(card, PlayRandom());
-    if (!call) return Refused(Code::NotAllowed);  // every number of the day is called already
-    Store(tx, ctx.uid, rules::DayNumber(ctx.now), card);
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
+        auto card = TodayCard(tx, ctx.uid, ctx.now);
+        const int linesBefore = static_cast<int>(card.lines.size());
+        if (!Ledger::Change(tx, ctx.uid, Asset::Ball, -1, "daily_bingo_call")) return Refused(Code::NotAllowed);
+        auto call = rules::CallBall(card, PlayRandom());
+        if (!call) return Refused(Code::NotAllowed);  // every number of the day is called already
+        Store(tx, ctx.uid, rules::DayNumber(ctx.now), card);
 
-    PacketCallBallData data;
-    PacketUserLevelUpInfo levelUp;
-    for (std::size_t i = 0; i < call->newLines.size(); ++i) {
-        auto rewards = LineReward(linesBefore + static_cast<int>(i) + 1);
-        GrantRewards(tx, ctx.uid, rewards, "daily_bingo_line", levelUp);
-        data.reward_array.push_back({ToWire(rewards)});
-    }
-    AdvanceMissions(tx, ctx.uid, ctx.now, "DAILY_BALL", 1);
+        PacketCallBallData data;
+        PacketUserLevelUpInfo levelUp;
+        for (std::size_t i = 0; i < call->newLines.size(); ++i) {
+            auto rewards = LineReward(linesBefore + static_cast<int>(i) + 1);
+            GrantRewards(tx, ctx.uid, rewards, "daily_bingo_line", levelUp);
+            data.reward_array.push_back({ToWire(rewards)});
+        }
+        AdvanceMissions(tx, ctx.uid, ctx.now, "DAILY_BALL", 1);
 
-    data.user_ball = Balls(tx, ctx.uid);
-    data.ball_number = call->number;
-    data.marked = call->marked;
-    data.selected_row = call->row;
-    data.selected_column = call->column;
-    data.total_bingo_count = call->totalLines;
-    data.bingo_line_array = call->newLines;
-    data.base_map = card.base;
-    data.marked_map = card.marked;
-    data.user = *LoadUser(tx, ctx.uid);
-    data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
-    tx.Commit();
+        data.user_ball = Balls(tx, ctx.uid);
+        data.ball_number = call->number;
+        data.marked = call->marked;
+        data.selected_row = call->row;
+        data.selected_column = call->column;
+        data.total_bingo_count = call->totalLines;
+        data.bingo_line_array = call->newLines;
+        data.base_map = card.base;
+        data.marked_map = card.marked;
+        data.user = *LoadUser(tx, ctx.uid);
+        data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
+        tx.Commit();
 
-    ResPacketCallBall answer;
-    answer.data = std::move(data);
-    return protocol::ToJson(answer);
+        ResPacketCallBall answer;
+        answer.data = std::move(data);
+        return protocol::ToJson(answer);
+    });
 }
 
 }  // namespace

@@ -46,32 +46,33 @@ nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
     // A snapshot transaction, so starts of different players never conflict over the pages of
     // open_matches; writing the player's row (changing nothing) makes two starts of one player
     // conflict, which keeps one open match per player.
-    Tx tx = ctx.store.BeginSnapshot();
-    if (!tx.QueryOne("UPDATE players SET level = level WHERE uid = ? RETURNING uid", {ctx.uid}))
-        return Refused(Code::UnknownPlayer);
-    auto deal = rules::DealMatch(req->count_user_card, Tables().Room(), PlayRandom());
-
-    PacketGameStartInfo info;
-    nlohmann::json stock = nlohmann::json::array();
-    for (const auto& row : tx.Query("SELECT item_idx, count FROM player_items WHERE uid = ? AND count > 0 "
-                                    "ORDER BY item_idx",
-                                    {ctx.uid})) {
-        info.user_item.push_back({static_cast<int>(row.Int(0)), static_cast<int>(row.Int(1))});
-        stock.push_back({row.Int(0), row.Int(1)});
-    }
+    const auto deal = rules::DealMatch(req->count_user_card, Tables().Room(), PlayRandom());
     nlohmann::json cards = nlohmann::json::array();
-    for (const auto& card : deal.cards) {
-        cards.push_back(card.cells);
-        info.bingo_data.push_back(CardData(card));
-    }
+    for (const auto& card : deal.cards) cards.push_back(card.cells);
+    const std::string dealt = cards.dump();
+    PacketGameStartInfo info;
+    const bool started = ctx.store.WriteSnapshot([&](Tx& tx) {
+        if (!tx.QueryOne("UPDATE players SET level = level WHERE uid = ? RETURNING uid", {ctx.uid})) return false;
+        nlohmann::json stock = nlohmann::json::array();
+        for (const auto& row : tx.Query("SELECT item_idx, count FROM player_items WHERE uid = ? AND count > 0 "
+                                        "ORDER BY item_idx",
+                                        {ctx.uid})) {
+            info.user_item.push_back({static_cast<int>(row.Int(0)), static_cast<int>(row.Int(1))});
+            stock.push_back({row.Int(0), row.Int(1)});
+        }
 
-    // A new match abandons any match the player left unsettled.
-    tx.Exec("DELETE FROM open_matches WHERE uid = ?", {ctx.uid});
-    info.game_key = static_cast<int>(NextId(tx, "match"));
-    tx.Exec("INSERT INTO open_matches (game_key, uid, card_count, cards, stock, started_ms) VALUES (?, ?, ?, ?, ?, ?)",
-            {info.game_key, ctx.uid, req->count_user_card, cards.dump(), stock.dump(), UnixMillis(ctx.now)});
-    tx.Commit();
+        // A new match abandons any match the player left unsettled.
+        tx.Exec("DELETE FROM open_matches WHERE uid = ?", {ctx.uid});
+        info.game_key = static_cast<int>(NextId(tx, "match"));
+        tx.Exec("INSERT INTO open_matches (game_key, uid, card_count, cards, stock, started_ms) "
+                "VALUES (?, ?, ?, ?, ?, ?)",
+                {info.game_key, ctx.uid, req->count_user_card, dealt, stock.dump(), UnixMillis(ctx.now)});
+        tx.Commit();
+        return true;
+    });
+    if (!started) return Refused(Code::UnknownPlayer);
 
+    for (const auto& card : deal.cards) info.bingo_data.push_back(CardData(card));
     info.count_user_card = req->count_user_card;
     info.count_player = deal.countPlayer;
     info.count_card = deal.countCard;
@@ -108,64 +109,73 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
         (req->is_double_coin != 0 && req->is_double_coin != 1))
         return Refused(Code::BadRequest);
 
-    Tx tx = ctx.store.BeginSnapshot();
-    auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
-                             "RETURNING card_count, stock, started_ms",
-                             {req->game_key, ctx.uid});
-    if (!taken) return Refused(Code::NotFound);
-    const auto* puzzle = Tables().Puzzle(req->puzzle_no);
-    auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
-    if (!puzzle || !player) return Refused(Code::BadRequest);
-    if (player->Int(0) < puzzle->unlockLevel) return Refused(Code::NotAllowed);
-
-    rules::OpenMatch match;
-    match.cardCount = static_cast<int>(taken->Int(0));
-    for (const auto& entry : nlohmann::json::parse(taken->Text(1))) match.stock[entry[0].get<int>()] = entry[1].get<std::int64_t>();
-    match.startedAt = rules::TimePoint(std::chrono::milliseconds(taken->Int(2)));
-
-    rules::TallyContext context;
-    context.ballSeconds = ctx.settings.ballSeconds;
-    context.itemKinds = Tables().ItemKinds();
-    context.countBonus = puzzle->countBonus;
-    context.maxPuzzle = puzzle->maxPuzzle;
-    context.unlockedPieces = UnlockedPieces(tx, ctx.uid, puzzle->pid);
-    auto tally = TallyOf(*req);
-    if (rules::CheckTally(match, tally, context, ctx.now)) return Refused(Code::NotAllowed);
-
-    std::map<int, std::int64_t> uses;
-    for (int id : req->item_index_list) ++uses[id];
-    for (auto [id, count] : uses)
-        if (!Ledger::Change(tx, ctx.uid, Asset::Item, -count, "match_use", id)) return Refused(Code::NotAllowed);
-
     PacketGameEndInfo info;
-    std::vector<rules::Reward> rewards;
-    if (req->add_coin > 0) rewards.push_back({rules::RewardCoin, 0, req->add_coin});
-    auto chestItems = DrawPowerUps(uses[kChest] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
-    rewards.insert(rewards.end(), chestItems.begin(), chestItems.end());
-    info.user_level_up_info = GrantExp(tx, ctx.uid, req->score);
-    GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);
-    tx.Exec("UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
-            "count_card = count_card + ? WHERE uid = ?",
-            {req->count_bingo, match.cardCount, ctx.uid});
+    const auto refused = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<Code> {
+        auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
+                                 "RETURNING card_count, stock, started_ms",
+                                 {req->game_key, ctx.uid});
+        if (!taken) return Code::NotFound;
+        const auto* puzzle = Tables().Puzzle(req->puzzle_no);
+        auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
+        if (!puzzle || !player) return Code::BadRequest;
+        if (player->Int(0) < puzzle->unlockLevel) return Code::NotAllowed;
 
-    if (!req->part_no_array.empty()) {
-        auto pieces = context.unlockedPieces;
-        pieces.insert(pieces.end(), req->part_no_array.begin(), req->part_no_array.end());
-        std::sort(pieces.begin(), pieces.end());
-        StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, false);
-    }
+        rules::OpenMatch match;
+        match.cardCount = static_cast<int>(taken->Int(0));
+        for (const auto& entry : nlohmann::json::parse(taken->Text(1)))
+            match.stock[entry[0].get<int>()] = entry[1].get<std::int64_t>();
+        match.startedAt = rules::TimePoint(std::chrono::milliseconds(taken->Int(2)));
 
-    AdvanceMissions(tx, ctx.uid, ctx.now, "GAME", 1);
-    AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req->count_bingo);
-    AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req->count_marking - match.cardCount);
-    AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req->item_index_list.size()));
+        rules::TallyContext context;
+        context.ballSeconds = ctx.settings.ballSeconds;
+        context.itemKinds = Tables().ItemKinds();
+        context.countBonus = puzzle->countBonus;
+        context.maxPuzzle = puzzle->maxPuzzle;
+        context.unlockedPieces = UnlockedPieces(tx, ctx.uid, puzzle->pid);
+        auto tally = TallyOf(*req);
+        if (rules::CheckTally(match, tally, context, ctx.now)) return Code::NotAllowed;
 
-    info.user_rank_tier = UpdateRankTier(tx, ctx.uid);
-    info.postRankInfo = RankBoard(tx, ctx.uid);
-    info.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
-    info.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
-    info.user = *LoadUser(tx, ctx.uid);
-    tx.Commit();
+        std::map<int, std::int64_t> uses;
+        for (int id : req->item_index_list) ++uses[id];
+        for (auto [id, count] : uses)
+            if (!Ledger::Change(tx, ctx.uid, Asset::Item, -count, "match_use", id)) return Code::NotAllowed;
+
+        std::vector<rules::Reward> rewards;
+        if (req->add_coin > 0) rewards.push_back({rules::RewardCoin, 0, req->add_coin});
+        auto chestItems = DrawPowerUps(uses[kChest] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
+        rewards.insert(rewards.end(), chestItems.begin(), chestItems.end());
+        info.user_level_up_info = GrantExp(tx, ctx.uid, req->score);
+        GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);
+        tx.Exec("UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
+                "count_card = count_card + ? WHERE uid = ?",
+                {req->count_bingo, match.cardCount, ctx.uid});
+
+        if (!req->part_no_array.empty()) {
+            auto pieces = context.unlockedPieces;
+            pieces.insert(pieces.end(), req->part_no_array.begin(), req->part_no_array.end());
+            std::sort(pieces.begin(), pieces.end());
+            StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, false);
+        }
+
+        AdvanceMissions(tx, ctx.uid, ctx.now, "GAME", 1);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req->count_bingo);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req->count_marking - match.cardCount);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req->item_index_list.size()));
+        info.user_rank_tier = UpdateRankTier(tx, ctx.uid);
+        tx.Commit();
+        return std::nullopt;
+    });
+    if (refused) return Refused(*refused);
+
+    // Read once the settlement is on disk, outside the serialised writes.
+    Tx read = ctx.store.BeginRead();
+    auto user = LoadUser(read, ctx.uid);
+    if (!user) return Refused(Code::UnknownPlayer);  // reset in between
+    info.user = std::move(*user);
+    info.postRankInfo = RankBoard(read, ctx.uid);
+    info.user_puzzle_info = PuzzleInfo(read, ctx.uid);
+    info.daily_mission_info = MissionInfo(read, ctx.uid, ctx.now);
+    read.Commit();
 
     ResPacketGameEnd answer;
     answer.data = std::move(info);
@@ -178,23 +188,24 @@ nlohmann::json PuzzleClaim(Context& ctx, const nlohmann::json& body) {
     const auto* puzzle = Tables().Puzzle(req->puzzle_no);
     if (!puzzle) return Refused(Code::NotFound);
 
-    Tx tx = ctx.store.Begin();
-    auto record = tx.QueryOne("SELECT pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? AND pid = ?",
-                              {ctx.uid, puzzle->pid});
-    if (!record || record->Int(1) != 0) return Refused(Code::NotAllowed);
-    auto pieces = nlohmann::json::parse(record->Text(0)).get<std::vector<int>>();
-    if (static_cast<int>(pieces.size()) < puzzle->maxPuzzle) return Refused(Code::NotAllowed);
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        auto record = tx.QueryOne("SELECT pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? AND pid = ?",
+                                  {ctx.uid, puzzle->pid});
+        if (!record || record->Int(1) != 0) return Refused(Code::NotAllowed);
+        auto pieces = nlohmann::json::parse(record->Text(0)).get<std::vector<int>>();
+        if (static_cast<int>(pieces.size()) < puzzle->maxPuzzle) return Refused(Code::NotAllowed);
 
-    PacketUserLevelUpInfo levelUp;
-    GrantRewards(tx, ctx.uid, puzzle->rewards, "puzzle", levelUp);
-    StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, true);
+        PacketUserLevelUpInfo levelUp;
+        GrantRewards(tx, ctx.uid, puzzle->rewards, "puzzle", levelUp);
+        StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, true);
 
-    ResPacketGamePuzzleClaim answer;
-    answer.data.reward_list = ToWire(puzzle->rewards);
-    answer.data.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
-    answer.data.user = *LoadUser(tx, ctx.uid);
-    tx.Commit();
-    return protocol::ToJson(answer);
+        ResPacketGamePuzzleClaim answer;
+        answer.data.reward_list = ToWire(puzzle->rewards);
+        answer.data.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
+        answer.data.user = *LoadUser(tx, ctx.uid);
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 }  // namespace

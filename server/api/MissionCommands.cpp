@@ -19,18 +19,19 @@ nlohmann::json GetDailyMissionReward(Context& ctx, const nlohmann::json& body) {
         if (row.mid == req->mid) mission = &row;
     if (!mission) return Refused(Code::NotFound);
 
-    Tx tx = ctx.store.Begin();
-    if (!CollectMission(tx, ctx.uid, ctx.now, mission->mid)) return Refused(Code::NotAllowed);
-    PacketUserLevelUpInfo levelUp;
-    GrantRewards(tx, ctx.uid, mission->rewards, "daily_mission", levelUp);
-    tx.Exec("UPDATE players SET count_mission = count_mission + 1 WHERE uid = ?", {ctx.uid});
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        if (!CollectMission(tx, ctx.uid, ctx.now, mission->mid)) return Refused(Code::NotAllowed);
+        PacketUserLevelUpInfo levelUp;
+        GrantRewards(tx, ctx.uid, mission->rewards, "daily_mission", levelUp);
+        tx.Exec("UPDATE players SET count_mission = count_mission + 1 WHERE uid = ?", {ctx.uid});
 
-    ResPacketDailyMissionReward answer;
-    answer.data.reward_list = ToWire(mission->rewards);
-    answer.data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
-    answer.data.user = *LoadUser(tx, ctx.uid);
-    tx.Commit();
-    return protocol::ToJson(answer);
+        ResPacketDailyMissionReward answer;
+        answer.data.reward_list = ToWire(mission->rewards);
+        answer.data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
+        answer.data.user = *LoadUser(tx, ctx.uid);
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 }  // namespace

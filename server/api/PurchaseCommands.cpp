@@ -72,25 +72,26 @@ nlohmann::json SetUserPayment(Context& ctx, const nlohmann::json& body) {
     if (req->currency_price.size() > 32 || req->currency_code.size() > 8) return Refused(Code::BadRequest);
 
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(ctx.now.time_since_epoch()).count();
-    Tx tx = ctx.store.Begin();
-    if (!tx.QueryOne("INSERT INTO purchases (receipt_id, uid, product_id, kind, currency_price, currency_code, at) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (receipt_id) DO NOTHING RETURNING receipt_id",
-                     {receipt->receiptId, ctx.uid, req->product_id, req->type, req->currency_price,
-                      req->currency_code, now}))
-        return Refused(Code::AlreadyDone);
-    std::vector<rules::Reward> rewards;
-    for (const auto& r : product->rewards) rewards.push_back({r.reward_type, r.reward_index, r.reward_amount});
-    PacketUserLevelUpInfo levelUp;  // a store pack that levels the player up says so in `user`
-    GrantRewards(tx, ctx.uid, rewards, "purchase", levelUp);
-    tx.Exec("UPDATE players SET pay_count = pay_count + 1, pay_price = pay_price + ?, "
-            "first_pay_at = COALESCE(first_pay_at, ?), last_pay_at = ? WHERE uid = ?",
-            {product->price, now, now, ctx.uid});
-    ResPacketSetUserPayment answer;
-    answer.data.ret = kPurchased;
-    answer.data.user = *LoadUser(tx, ctx.uid);
-    answer.data.reward_list = std::move(product->rewards);
-    tx.Commit();
-    return protocol::ToJson(answer);
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        if (!tx.QueryOne("INSERT INTO purchases (receipt_id, uid, product_id, kind, currency_price, currency_code, at) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (receipt_id) DO NOTHING RETURNING receipt_id",
+                         {receipt->receiptId, ctx.uid, req->product_id, req->type, req->currency_price,
+                          req->currency_code, now}))
+            return Refused(Code::AlreadyDone);
+        std::vector<rules::Reward> rewards;
+        for (const auto& r : product->rewards) rewards.push_back({r.reward_type, r.reward_index, r.reward_amount});
+        PacketUserLevelUpInfo levelUp;  // a store pack that levels the player up says so in `user`
+        GrantRewards(tx, ctx.uid, rewards, "purchase", levelUp);
+        tx.Exec("UPDATE players SET pay_count = pay_count + 1, pay_price = pay_price + ?, "
+                "first_pay_at = COALESCE(first_pay_at, ?), last_pay_at = ? WHERE uid = ?",
+                {product->price, now, now, ctx.uid});
+        ResPacketSetUserPayment answer;
+        answer.data.ret = kPurchased;
+        answer.data.user = *LoadUser(tx, ctx.uid);
+        answer.data.reward_list = std::move(product->rewards);
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 }  // namespace

@@ -16,17 +16,19 @@ nlohmann::json BuyItem(Context& ctx, const nlohmann::json& body) {
     const auto* product = seed::GameTables::Default().ShopItem(req->sid);
     if (!product) return Refused(Code::NotFound);
 
-    Tx tx = ctx.store.Begin();
-    if (!Spend(tx, ctx.uid, {rules::RewardCoin, 0, product->coinPrice}, "buy_item")) return Refused(Code::NotAllowed);
-    auto rewards = DrawPowerUps(product->rewardAmount);
-    PacketUserLevelUpInfo levelUp;
-    GrantRewards(tx, ctx.uid, rewards, "buy_item", levelUp);
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        if (!Spend(tx, ctx.uid, {rules::RewardCoin, 0, product->coinPrice}, "buy_item"))
+            return Refused(Code::NotAllowed);
+        auto rewards = DrawPowerUps(product->rewardAmount);
+        PacketUserLevelUpInfo levelUp;
+        GrantRewards(tx, ctx.uid, rewards, "buy_item", levelUp);
 
-    ResPacketBuyItem answer;
-    answer.data.reward_list = ToWire(rewards);
-    answer.data.user = *LoadUser(tx, ctx.uid);
-    tx.Commit();
-    return protocol::ToJson(answer);
+        ResPacketBuyItem answer;
+        answer.data.reward_list = ToWire(rewards);
+        answer.data.user = *LoadUser(tx, ctx.uid);
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 }  // namespace

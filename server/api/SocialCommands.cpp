@@ -57,35 +57,37 @@ nlohmann::json FriendList(Context& ctx, const nlohmann::json& body) {
 nlohmann::json AddFriend(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketUserAddFriend>(body);
     if (!req) return Refused(Code::BadRequest);
-    Tx tx = ctx.store.Begin();
-    auto other = OtherPlayer(tx, ctx.uid, req->friend_uid);
-    if (!other) return Refused(Code::UnknownPlayer);
-    if (AreFriends(tx, ctx.uid, *other)) return Refused(Code::AlreadyDone);
-    const std::int64_t now = Seconds(ctx.now);
-    // A repeated request changes nothing and is still a success: the row simply stays sent.
-    if (tx.QueryOne("INSERT INTO friend_requests (from_uid, to_uid, at) VALUES (?, ?, ?) "
-                    "ON CONFLICT (from_uid, to_uid) DO NOTHING RETURNING from_uid",
-                    {ctx.uid, *other, now}))
-        Send(tx, ctx.uid, *other, kFriendRequest, Nickname(tx, ctx.uid) + " wants to be your friend.", now);
-    tx.Commit();
-    return protocol::ToJson(ResPacketUserAddFriend{});
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        auto other = OtherPlayer(tx, ctx.uid, req->friend_uid);
+        if (!other) return Refused(Code::UnknownPlayer);
+        if (AreFriends(tx, ctx.uid, *other)) return Refused(Code::AlreadyDone);
+        const std::int64_t now = Seconds(ctx.now);
+        // A repeated request changes nothing and is still a success: the row simply stays sent.
+        if (tx.QueryOne("INSERT INTO friend_requests (from_uid, to_uid, at) VALUES (?, ?, ?) "
+                        "ON CONFLICT (from_uid, to_uid) DO NOTHING RETURNING from_uid",
+                        {ctx.uid, *other, now}))
+            Send(tx, ctx.uid, *other, kFriendRequest, Nickname(tx, ctx.uid) + " wants to be your friend.", now);
+        tx.Commit();
+        return protocol::ToJson(ResPacketUserAddFriend{});
+    });
 }
 
 nlohmann::json RequestBall(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketUserRequestBingo>(body);
     if (!req) return Refused(Code::BadRequest);
-    Tx tx = ctx.store.Begin();
-    auto other = OtherPlayer(tx, ctx.uid, req->friend_uid);
-    if (!other) return Refused(Code::UnknownPlayer);
-    if (!AreFriends(tx, ctx.uid, *other)) return Refused(Code::NotAllowed);
-    if (!tx.QueryOne("INSERT INTO ball_requests (from_uid, to_uid, day) VALUES (?, ?, ?) "
-                     "ON CONFLICT (from_uid, to_uid, day) DO NOTHING RETURNING from_uid",
-                     {ctx.uid, *other, DayNumber(ctx.now)}))
-        return Refused(Code::AlreadyDone);
-    Send(tx, ctx.uid, *other, kBallRequest, Nickname(tx, ctx.uid) + " asks you for a daily bingo ball.",
-         Seconds(ctx.now));
-    tx.Commit();
-    return protocol::ToJson(ResPacketUserRequestBingo{});
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        auto other = OtherPlayer(tx, ctx.uid, req->friend_uid);
+        if (!other) return Refused(Code::UnknownPlayer);
+        if (!AreFriends(tx, ctx.uid, *other)) return Refused(Code::NotAllowed);
+        if (!tx.QueryOne("INSERT INTO ball_requests (from_uid, to_uid, day) VALUES (?, ?, ?) "
+                         "ON CONFLICT (from_uid, to_uid, day) DO NOTHING RETURNING from_uid",
+                         {ctx.uid, *other, DayNumber(ctx.now)}))
+            return Refused(Code::AlreadyDone);
+        Send(tx, ctx.uid, *other, kBallRequest, Nickname(tx, ctx.uid) + " asks you for a daily bingo ball.",
+             Seconds(ctx.now));
+        tx.Commit();
+        return protocol::ToJson(ResPacketUserRequestBingo{});
+    });
 }
 
 nlohmann::json Messages(Context& ctx, const nlohmann::json& body) {
@@ -120,43 +122,45 @@ std::optional<HeldMessage> TakeMessage(Tx& tx, std::int64_t receiver, int mid) {
 nlohmann::json AcceptMessage(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketUserMessageAccept>(body);
     if (!req) return Refused(Code::BadRequest);
-    Tx tx = ctx.store.Begin();
-    auto message = TakeMessage(tx, ctx.uid, req->mid);
-    if (!message) return Refused(Code::NotFound);
-    const std::int64_t now = Seconds(ctx.now);
-    ResPacketUserMessageAccept answer;
-    PacketMessageAcceptResult made{0, std::to_string(message->sender), std::to_string(ctx.uid)};
-    if (message->type == kFriendRequest) {
-        for (auto [a, b] : {std::pair{ctx.uid, message->sender}, std::pair{message->sender, ctx.uid}}) {
-            tx.Exec("INSERT INTO friends (uid, friend_uid, since) VALUES (?, ?, ?) "
-                    "ON CONFLICT (uid, friend_uid) DO NOTHING",
-                    {a, b, now});
-            tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {a, b});
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        auto message = TakeMessage(tx, ctx.uid, req->mid);
+        if (!message) return Refused(Code::NotFound);
+        const std::int64_t now = Seconds(ctx.now);
+        ResPacketUserMessageAccept answer;
+        PacketMessageAcceptResult made{0, std::to_string(message->sender), std::to_string(ctx.uid)};
+        if (message->type == kFriendRequest) {
+            for (auto [a, b] : {std::pair{ctx.uid, message->sender}, std::pair{message->sender, ctx.uid}}) {
+                tx.Exec("INSERT INTO friends (uid, friend_uid, since) VALUES (?, ?, ?) "
+                        "ON CONFLICT (uid, friend_uid) DO NOTHING",
+                        {a, b, now});
+                tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {a, b});
+            }
+            Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " accepted your friend request.", now);
+            made.type = kMadeFriends;
+            answer.data.userMessage = made;
+        } else if (message->type == kBallRequest) {
+            if (!Ledger::Change(tx, message->sender, Asset::Ball, 1, "friend_gift")) return Refused(Code::NotAllowed);
+            Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " sent you a daily bingo ball.", now);
+            made.type = kGaveBall;
+            answer.data.userMessage = made;
         }
-        Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " accepted your friend request.", now);
-        made.type = kMadeFriends;
-        answer.data.userMessage = made;
-    } else if (message->type == kBallRequest) {
-        if (!Ledger::Change(tx, message->sender, Asset::Ball, 1, "friend_gift")) return Refused(Code::NotAllowed);
-        Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " sent you a daily bingo ball.", now);
-        made.type = kGaveBall;
-        answer.data.userMessage = made;
-    }
-    tx.Commit();
-    return protocol::ToJson(answer);
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 nlohmann::json DeleteMessage(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketUserMessageDelete>(body);
     if (!req) return Refused(Code::BadRequest);
-    Tx tx = ctx.store.Begin();
-    auto message = TakeMessage(tx, ctx.uid, req->mid);
-    if (!message) return Refused(Code::NotFound);
-    // Deleting a friend request declines it, so the sender may ask again.
-    if (message->type == kFriendRequest)
-        tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {message->sender, ctx.uid});
-    tx.Commit();
-    return protocol::ToJson(ResPacketUserMessageDelete{});
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        auto message = TakeMessage(tx, ctx.uid, req->mid);
+        if (!message) return Refused(Code::NotFound);
+        // Deleting a friend request declines it, so the sender may ask again.
+        if (message->type == kFriendRequest)
+            tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {message->sender, ctx.uid});
+        tx.Commit();
+        return protocol::ToJson(ResPacketUserMessageDelete{});
+    });
 }
 
 }  // namespace

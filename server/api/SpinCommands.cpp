@@ -22,39 +22,51 @@ nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
     auto req = protocol::FromJson<ReqPacketLobbySpin>(body);
     if (!req || req->spin_type < kFreeSpin || req->spin_type > kVideoSpin) return Refused(Code::BadRequest);
 
-    Tx tx = ctx.store.Begin();
-    auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
-    if (!player) return Refused(Code::UnknownPlayer);
-    const int level = static_cast<int>(player->Int(0));
-
-    const char* allowance = req->spin_type == kFreeSpin ? "free_spin" : req->spin_type == kVideoSpin ? "ad_spin" : nullptr;
-    const char* limit = req->spin_type == kFreeSpin ? "SPIN_FREE_DAILY" : "SPIN_AD_DAILY";
-    if (allowance && DailyCount(tx, ctx.uid, ctx.now, allowance) >= Tables().OptionInt(limit, 1))
-        return Refused(Code::NotAllowed);
-
-    int tier = req->spin_type == kFreeSpin ? kFreeWheelTier
-             : req->spin_type == kVideoSpin ? kVideoWheelTier
-                                            : Tables().CoinWheelTier(level);
-    auto slots = Tables().Wheel(req->spin_type, tier);
-    if (slots.empty()) return Refused(Code::NotFound);
-    if (req->spin_type == kCoinSpin && !Spend(tx, ctx.uid, {rules::RewardCoin, 0, slots.front().spinPrice}, "coin_spin"))
-        return Refused(Code::NotAllowed);
-
-    std::vector<std::int64_t> weights;
-    for (const auto& slot : slots) weights.push_back(slot.weight);
-    const auto& won = slots[rules::DrawWeighted(weights, PlayRandom())];
-
     PacketLobbySpin data;
-    data.user_level_up_info = NoLevelUp(tx, ctx.uid);
-    GrantRewards(tx, ctx.uid, {won.reward}, "daily_spin", data.user_level_up_info);
-    if (allowance) CountDaily(tx, ctx.uid, ctx.now, allowance);
-    AdvanceMissions(tx, ctx.uid, ctx.now, "SPIN", 1);
+    const auto refused = ctx.store.Write([&](Tx& tx) -> std::optional<Code> {
+        auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
+        if (!player) return Code::UnknownPlayer;
+        const int level = static_cast<int>(player->Int(0));
 
-    data.reward_data = {won.spinNo, won.reward.type, won.reward.index, static_cast<int>(won.reward.amount)};
-    data.rank_info = RankBoard(tx, ctx.uid);
-    data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
-    data.user = *LoadUser(tx, ctx.uid);
-    tx.Commit();
+        const char* allowance = req->spin_type == kFreeSpin    ? "free_spin"
+                                : req->spin_type == kVideoSpin ? "ad_spin"
+                                                               : nullptr;
+        const char* limit = req->spin_type == kFreeSpin ? "SPIN_FREE_DAILY" : "SPIN_AD_DAILY";
+        if (allowance && DailyCount(tx, ctx.uid, ctx.now, allowance) >= Tables().OptionInt(limit, 1))
+            return Code::NotAllowed;
+
+        int tier = req->spin_type == kFreeSpin    ? kFreeWheelTier
+                   : req->spin_type == kVideoSpin ? kVideoWheelTier
+                                                  : Tables().CoinWheelTier(level);
+        auto slots = Tables().Wheel(req->spin_type, tier);
+        if (slots.empty()) return Code::NotFound;
+        if (req->spin_type == kCoinSpin &&
+            !Spend(tx, ctx.uid, {rules::RewardCoin, 0, slots.front().spinPrice}, "coin_spin"))
+            return Code::NotAllowed;
+
+        std::vector<std::int64_t> weights;
+        for (const auto& slot : slots) weights.push_back(slot.weight);
+        const auto& won = slots[rules::DrawWeighted(weights, PlayRandom())];
+
+        data.user_level_up_info = NoLevelUp(tx, ctx.uid);
+        GrantRewards(tx, ctx.uid, {won.reward}, "daily_spin", data.user_level_up_info);
+        if (allowance) CountDaily(tx, ctx.uid, ctx.now, allowance);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "SPIN", 1);
+        data.reward_data = {won.spinNo, won.reward.type, won.reward.index, static_cast<int>(won.reward.amount)};
+        tx.Commit();
+        return std::nullopt;
+    });
+    if (refused) return Refused(*refused);
+
+    // The ranking moves with every other player's matches: read once the spin is on disk, so
+    // the spin's own transaction depends on this player's rows only.
+    Tx read = ctx.store.BeginRead();
+    auto user = LoadUser(read, ctx.uid);
+    if (!user) return Refused(Code::UnknownPlayer);  // reset in between
+    data.user = std::move(*user);
+    data.rank_info = RankBoard(read, ctx.uid);
+    data.daily_mission_info = MissionInfo(read, ctx.uid, ctx.now);
+    read.Commit();
 
     ResPacketLobbySpin answer;
     answer.data = std::move(data);

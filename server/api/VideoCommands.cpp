@@ -35,28 +35,31 @@ nlohmann::json AdReward(Context& ctx, const nlohmann::json& body) {
         videoId = it->get<std::string>();
     }
 
-    Tx tx = ctx.store.Begin();
-    if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
-    if (!videoId.empty() &&
-        tx.Exec("INSERT INTO rewarded_videos (uid, video_id, at) VALUES (?, ?, ?) ON CONFLICT (uid, video_id) DO NOTHING",
-                {ctx.uid, videoId, UnixSeconds(ctx.now)}) == 0)
-        return Refused(Code::AlreadyDone);
-    if (RemainVideos(tx, ctx.uid, ctx.now, req->type) <= 0) return Refused(Code::NotAllowed);
+    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+        if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
+        if (!videoId.empty() &&
+            tx.Exec("INSERT INTO rewarded_videos (uid, video_id, at) VALUES (?, ?, ?) "
+                    "ON CONFLICT (uid, video_id) DO NOTHING",
+                    {ctx.uid, videoId, UnixSeconds(ctx.now)}) == 0)
+            return Refused(Code::AlreadyDone);
+        if (RemainVideos(tx, ctx.uid, ctx.now, req->type) <= 0) return Refused(Code::NotAllowed);
 
-    auto rewards = VideoRewards(req->type);
-    PacketUserLevelUpInfo levelUp;
-    GrantRewards(tx, ctx.uid, rewards, "video", levelUp);
-    CountDaily(tx, ctx.uid, ctx.now, "video_" + std::to_string(req->type));
-    tx.Exec("INSERT INTO video_totals (uid, total) VALUES (?, 1) ON CONFLICT (uid) DO UPDATE SET total = video_totals.total + 1",
-            {ctx.uid});
+        auto rewards = VideoRewards(req->type);
+        PacketUserLevelUpInfo levelUp;
+        GrantRewards(tx, ctx.uid, rewards, "video", levelUp);
+        CountDaily(tx, ctx.uid, ctx.now, "video_" + std::to_string(req->type));
+        tx.Exec("INSERT INTO video_totals (uid, total) VALUES (?, 1) "
+                "ON CONFLICT (uid) DO UPDATE SET total = video_totals.total + 1",
+                {ctx.uid});
 
-    ResPacketAdReward answer;
-    answer.data.reward_list = ToWire(rewards);
-    answer.data.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 3));
-    answer.data.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 4));
-    answer.data.user = *LoadUser(tx, ctx.uid);
-    tx.Commit();
-    return protocol::ToJson(answer);
+        ResPacketAdReward answer;
+        answer.data.reward_list = ToWire(rewards);
+        answer.data.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 3));
+        answer.data.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 4));
+        answer.data.user = *LoadUser(tx, ctx.uid);
+        tx.Commit();
+        return protocol::ToJson(answer);
+    });
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // both engines accept, so every command and migration runs unchanged on either back end.
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -101,12 +103,19 @@ public:
     // "sqlite:PATH" or "postgresql://..." (also "postgres://...").
     static std::unique_ptr<Store> Open(const std::string& url, int poolSize);
 
-    virtual Tx Begin() = 0;      // may write; writers are serialised or checked for conflicts
+    // Runs `work(tx)` in a transaction that may write, and returns what it returns. The work
+    // commits by calling tx.Commit(); returning without it (a refusal) or throwing rolls back.
+    // Write returns only once the commit is durable, and throws TxConflict when the whole unit
+    // of work may be run again. Writers are serialised (SQLite) or checked for conflicts.
+    template <class Work>
+    auto Write(Work&& work) { return Run(Isolation::Serializable, work); }
+    // Like Write, but two transactions conflict only when both write one row: reads of rows it
+    // does not write (other players' scores for the ranking) are never checked. For a unit of
+    // work whose every decision rests on rows it writes itself, so exactly-once still holds.
+    template <class Work>
+    auto WriteSnapshot(Work&& work) { return Run(Isolation::Snapshot, work); }
+
     virtual Tx BeginRead() = 0;  // reads only
-    // May write, like Begin(), but two transactions conflict only when both write one row: reads
-    // of rows it does not write (other players' scores for the ranking) are never checked. For a
-    // unit of work whose every decision rests on rows it writes itself, so exactly-once still holds.
-    virtual Tx BeginSnapshot() { return Begin(); }
     // One read statement on its own, without the round trips of a transaction around it; a
     // single statement still reads one consistent state.
     virtual std::vector<Row> Read(std::string_view sql, const Params& params) = 0;
@@ -114,6 +123,23 @@ public:
     // Held inside the migration transaction so two servers starting together migrate in turn.
     virtual void LockForMigration(Tx& tx) = 0;
     virtual std::string Engine() const = 0;
+
+protected:
+    enum class Isolation { Serializable, Snapshot };
+    virtual void RunWrite(Isolation isolation, const std::function<void(Tx&)>& work) = 0;
+
+private:
+    template <class Work>
+    auto Run(Isolation isolation, Work& work) {
+        using Result = std::invoke_result_t<Work&, Tx&>;
+        if constexpr (std::is_void_v<Result>) {
+            RunWrite(isolation, [&](Tx& tx) { work(tx); });
+        } else {
+            std::optional<Result> result;
+            RunWrite(isolation, [&](Tx& tx) { result.emplace(work(tx)); });
+            return std::move(*result);
+        }
+    }
 };
 
 }  // namespace server

@@ -33,18 +33,19 @@ std::string UtcText(std::int64_t unix) {
 }
 
 std::vector<VersionRow> Record(Store& store, std::int64_t nowUnix) {
-    auto tx = store.Begin();
-    std::vector<VersionRow> recorded;
-    for (const auto& row : tx.Query("SELECT table_name, table_version, content_hash, m_date FROM spec_versions"))
-        recorded.push_back({0, row.Text(0), static_cast<int>(row.Int(1)), row.Text(2), row.Text(3)});
-    auto rows = AdvanceVersions(recorded, SpecTables::Default(), UtcText(nowUnix));
-    for (const auto& row : rows)
-        tx.Exec("INSERT INTO spec_versions (table_name, table_version, content_hash, m_date) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (table_name) DO UPDATE SET table_version = excluded.table_version, "
-                "content_hash = excluded.content_hash, m_date = excluded.m_date",
-                {row.tableName, row.tableVersion, row.contentHash, row.mDate});
-    tx.Commit();
-    return rows;
+    return store.Write([&](Tx& tx) {
+        std::vector<VersionRow> recorded;
+        for (const auto& row : tx.Query("SELECT table_name, table_version, content_hash, m_date FROM spec_versions"))
+            recorded.push_back({0, row.Text(0), static_cast<int>(row.Int(1)), row.Text(2), row.Text(3)});
+        auto rows = AdvanceVersions(recorded, SpecTables::Default(), UtcText(nowUnix));
+        for (const auto& row : rows)
+            tx.Exec("INSERT INTO spec_versions (table_name, table_version, content_hash, m_date) VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT (table_name) DO UPDATE SET table_version = excluded.table_version, "
+                    "content_hash = excluded.content_hash, m_date = excluded.m_date",
+                    {row.tableName, row.tableVersion, row.contentHash, row.mDate});
+        tx.Commit();
+        return rows;
+    });
 }
 
 }  // namespace

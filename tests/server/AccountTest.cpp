@@ -89,9 +89,10 @@ TEST_P(AccountTest, TokenIsRequiredAndChecked) {
     // A token past its lifetime.
     {
         auto store = OpenStore();
-        auto tx = store->Begin();
-        tx.Exec("UPDATE tokens SET expires_at = ?", {1});
-        tx.Commit();
+        store->Write([](server::Tx& tx) {
+            tx.Exec("UPDATE tokens SET expires_at = ?", {1});
+            tx.Commit();
+        });
     }
     EXPECT_EQ(server->Post("user/info", info, token)["code"], 2);
     // The spec commands need none.

@@ -25,10 +25,11 @@ protected:
         if (IsSkipped()) return;
         _store = OpenStore();
         Migrate(*_store, EmbeddedMigrations());
-        Tx tx = _store->Begin();
-        tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, reg_at) VALUES (?, ?, ?, ?, ?)",
-                {7, 1, "device-7", 0, 0});
-        tx.Commit();
+        _store->Write([](Tx& tx) {
+            tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, reg_at) VALUES (?, ?, ?, ?, ?)",
+                    {7, 1, "device-7", 0, 0});
+            tx.Commit();
+        });
     }
 
     std::int64_t Scalar(const std::string& sql, const Params& params = {}) {
@@ -46,35 +47,54 @@ TEST_P(StoreTest, MigrationsRunOnce) {
               static_cast<std::int64_t>(EmbeddedMigrations().size()));
 }
 
-TEST_P(StoreTest, UncommittedTransactionRollsBack) {
-    {
-        Tx tx = _store->Begin();
+TEST_P(StoreTest, UncommittedOrFailedWorkRollsBack) {
+    EXPECT_EQ(_store->Write([](Tx& tx) {
         tx.Exec("UPDATE players SET nickname = ? WHERE uid = ?", {"changed", 7});
-    }
-    Tx tx = _store->BeginRead();
-    EXPECT_EQ(tx.QueryOne("SELECT nickname FROM players WHERE uid = ?", {7})->Text(0), "");
+        return 5;  // a refusal: returns without committing
+    }),
+              5);
+    EXPECT_THROW(_store->Write([](Tx& tx) {
+        tx.Exec("UPDATE players SET nickname = ? WHERE uid = ?", {"changed", 7});
+        throw std::runtime_error("refused half-way");
+    }),
+                 std::runtime_error);
+    EXPECT_THROW(_store->Write([](Tx& tx) {
+        tx.Exec("UPDATE players SET nickname = ? WHERE uid = ?", {"changed", 7});
+        tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, reg_at) VALUES (7, 1, 'x', 0, 0)");
+        tx.Commit();
+    }),
+                 StoreError);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM players WHERE nickname = 'changed'"), 0);
+    // The store still writes afterwards.
+    _store->Write([](Tx& tx) {
+        tx.Exec("UPDATE players SET nickname = ? WHERE uid = ?", {"changed", 7});
+        tx.Commit();
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM players WHERE nickname = 'changed'"), 1);
 }
 
 TEST_P(StoreTest, ValuesRoundTrip) {
-    Tx tx = _store->Begin();
-    tx.Exec("UPDATE players SET nickname = ?, pay_price = ?, first_pay_at = ? WHERE uid = ?",
-            {"it's ? \"quoted\"", 2.5, nullptr, 7});
-    auto row = tx.QueryOne("SELECT nickname, pay_price, first_pay_at, uid FROM players WHERE uid = ?", {7});
-    EXPECT_EQ(row->Text(0), "it's ? \"quoted\"");
-    EXPECT_DOUBLE_EQ(row->Real(1), 2.5);
-    EXPECT_TRUE(row->IsNull(2));
-    EXPECT_EQ(row->Int(3), 7);
-    // A `?` inside quoted text is text, not a parameter.
-    EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM players WHERE nickname <> 'a?b' AND uid = ?", {7})->Int(0), 1);
+    _store->Write([](Tx& tx) {
+        tx.Exec("UPDATE players SET nickname = ?, pay_price = ?, first_pay_at = ? WHERE uid = ?",
+                {"it's ? \"quoted\"", 2.5, nullptr, 7});
+        auto row = tx.QueryOne("SELECT nickname, pay_price, first_pay_at, uid FROM players WHERE uid = ?", {7});
+        EXPECT_EQ(row->Text(0), "it's ? \"quoted\"");
+        EXPECT_DOUBLE_EQ(row->Real(1), 2.5);
+        EXPECT_TRUE(row->IsNull(2));
+        EXPECT_EQ(row->Int(3), 7);
+        // A `?` inside quoted text is text, not a parameter.
+        EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM players WHERE nickname <> 'a?b' AND uid = ?", {7})->Int(0), 1);
+    });
 }
 
 TEST_P(StoreTest, LedgerChangesBalanceAndWritesRow) {
-    Tx tx = _store->Begin();
-    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Coin, 500, "test"), 500);
-    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Coin, -200, "test"), 300);
-    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Item, 3, "test", 4), 3);
-    EXPECT_EQ(Ledger::Change(tx, 7, Asset::Ball, 2, "test"), 2);
-    tx.Commit();
+    _store->Write([](Tx& tx) {
+        EXPECT_EQ(Ledger::Change(tx, 7, Asset::Coin, 500, "test"), 500);
+        EXPECT_EQ(Ledger::Change(tx, 7, Asset::Coin, -200, "test"), 300);
+        EXPECT_EQ(Ledger::Change(tx, 7, Asset::Item, 3, "test", 4), 3);
+        EXPECT_EQ(Ledger::Change(tx, 7, Asset::Ball, 2, "test"), 2);
+        tx.Commit();
+    });
     EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), 300);
     EXPECT_EQ(Scalar("SELECT SUM(delta) FROM ledger WHERE uid = 7 AND asset = 'coin'"), 300);
     EXPECT_EQ(Scalar("SELECT count FROM player_items WHERE uid = 7 AND item_idx = 4"), 3);
@@ -99,38 +119,51 @@ TEST_P(StoreTest, LedgerRefusesWhatWouldLeaveTheRange) {
         {"an unknown player's items", 8, Asset::Item, 10},
     };
     for (const auto& c : cases) {
-        Tx tx = _store->Begin();
-        EXPECT_EQ(Ledger::Change(tx, c.uid, c.asset, c.delta, "test", 1), std::nullopt) << c.name;
-        tx.Commit();
+        _store->Write([&](Tx& tx) {
+            EXPECT_EQ(Ledger::Change(tx, c.uid, c.asset, c.delta, "test", 1), std::nullopt) << c.name;
+            tx.Commit();
+        });
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger"), 0);
     EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), 0);
 }
 
+// Units of work that run side by side land in shared batches; a unit that refuses, throws or
+// fails a statement loses only its own writes.
 TEST_P(StoreTest, ConcurrentWritersKeepExactlyWhatTheyCommitted) {
     constexpr int kThreads = 16;
     constexpr int kWrites = 25;
     std::atomic<int> committed{0};
+    std::atomic<int> failed{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t)
         writers.emplace_back([&, t] {
             for (int n = 0; n < kWrites; ++n) {
+                const int fate = (t + n) % 5;  // 0: refused, 1: throws, 2: a failing statement, else commits
                 for (;;) {
                     try {
-                        Tx tx = _store->Begin();
-                        ASSERT_TRUE(Ledger::Change(tx, 7, Asset::Coin, 1, "test"));
-                        if ((t + n) % 5 == 0) break;  // dropped: rolls back when it goes
-                        tx.Commit();
-                        ++committed;
+                        _store->Write([&](Tx& tx) {
+                            ASSERT_TRUE(Ledger::Change(tx, 7, Asset::Coin, 1, "test"));
+                            if (fate == 0) return;
+                            if (fate == 1) throw std::runtime_error("refused half-way");
+                            if (fate == 2) tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, "
+                                                   "reg_at) VALUES (7, 1, 'again', 0, 0)");
+                            tx.Commit();
+                        });
+                        if (fate > 0) ++committed;
                         break;
                     } catch (const TxConflict&) {
                         // run it again, as the http layer does
+                    } catch (const std::exception&) {
+                        ++failed;
+                        break;
                     }
                 }
             }
         });
     for (auto& w : writers) w.join();
-    EXPECT_EQ(committed, kThreads * kWrites * 4 / 5);
+    EXPECT_EQ(committed, kThreads * kWrites * 2 / 5);
+    EXPECT_EQ(failed, kThreads * kWrites * 2 / 5);
     EXPECT_EQ(Scalar("SELECT coin FROM players WHERE uid = 7"), committed.load());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ledger WHERE uid = 7"), committed.load());
 }
@@ -149,11 +182,12 @@ TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
             Store& store = t % 2 == 0 ? *_store : *other;
             for (int n = 0; n < kIds; ++n) {
                 try {
-                    Tx tx = store.Begin();
-                    const std::int64_t id = NextId(tx, "message");
-                    if (n % 4 == 0) continue;  // rolled back: its id may come again, or never
-                    tx.Commit();
-                    taken[t].push_back(id);
+                    store.Write([&](Tx& tx) {
+                        const std::int64_t id = NextId(tx, "message");
+                        if (n % 4 == 0) return;  // rolled back: its id may come again, or never
+                        tx.Commit();
+                        taken[t].push_back(id);
+                    });
                 } catch (const TxConflict&) {
                     ++conflicts;
                 }
@@ -169,6 +203,12 @@ TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
     if (GetParam() == "postgresql") {
         EXPECT_EQ(conflicts, 0);
     }
+}
+
+// The writer of a SQLite store would wait for itself.
+TEST_P(StoreTest, WriteInsideWriteIsRefusedOnSqlite) {
+    if (GetParam() != "sqlite") GTEST_SKIP() << "separate transactions on PostgreSQL";
+    EXPECT_THROW(_store->Write([&](Tx&) { _store->Write([](Tx&) {}); }), StoreError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(testing_server::Backends()),

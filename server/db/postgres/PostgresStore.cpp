@@ -172,9 +172,11 @@ std::int64_t PostgresStore::NextId(std::string_view kind) {
     return block->second.next++;
 }
 
-Tx PostgresStore::Begin() { return Start("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
-
-Tx PostgresStore::BeginSnapshot() { return Start("BEGIN ISOLATION LEVEL REPEATABLE READ"); }
+void PostgresStore::RunWrite(Isolation isolation, const std::function<void(Tx&)>& work) {
+    Tx tx = Start(isolation == Isolation::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ"
+                                                   : "BEGIN ISOLATION LEVEL SERIALIZABLE");
+    work(tx);  // a unit that did not commit rolls back as `tx` goes
+}
 
 Tx PostgresStore::BeginRead() { return Start("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
 

@@ -22,9 +22,7 @@ public:
     PostgresStore(std::string url, int poolSize);
     ~PostgresStore() override;
 
-    Tx Begin() override;
     Tx BeginRead() override;
-    Tx BeginSnapshot() override;  // REPEATABLE READ: the first writer of a row wins
     std::vector<Row> Read(std::string_view sql, const Params& params) override;
     void LockForMigration(Tx& tx) override;
     std::string Engine() const override { return "postgresql"; }
@@ -42,6 +40,10 @@ public:
 
     // `?` placeholders become `$1`, `$2`, … outside quoted text.
     static std::string Translate(std::string_view sql);
+
+protected:
+    // SERIALIZABLE, or REPEATABLE READ for a snapshot (the first writer of a row wins).
+    void RunWrite(Isolation isolation, const std::function<void(Tx&)>& work) override;
 
 private:
     Tx Start(const char* beginSql);

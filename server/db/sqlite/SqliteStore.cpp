@@ -1,7 +1,11 @@
 #include "server/db/sqlite/SqliteStore.h"
 
+#include <pthread.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <exception>
+#include <thread>
 #include <unordered_map>
 
 namespace server {
@@ -38,12 +42,12 @@ public:
             sqlite3_close(_db);
             throw StoreError("cannot open " + path + ": " + message);
         }
-        sqlite3_busy_timeout(_db, 5000);
+        sqlite3_busy_handler(_db, &SqliteConnection::WaitBriefly, nullptr);
         Run("PRAGMA journal_mode=WAL");
         Run("PRAGMA synchronous=NORMAL");
         Run("PRAGMA foreign_keys=ON");
-        Run("PRAGMA mmap_size=268435456");  // reads from the mapping, not one pread per page
-        Run("PRAGMA wal_autocheckpoint=4000");  // fewer, larger checkpoints under a steady write load
+        // No memory mapping: a reader drops its whole mapping whenever another connection has
+        // committed, and each unmap and map stalls every thread of the process.
     }
     ~SqliteConnection() {
         for (auto& [sql, stmt] : _statements) sqlite3_finalize(stmt);
@@ -65,14 +69,13 @@ public:
 
     // A prepared statement from the cache, bound to `params`; reset when the caller is done.
     sqlite3_stmt* Prepare(std::string_view sql, const Params& params) {
-        std::string key(sql);
-        auto it = _statements.find(key);
+        auto it = _statements.find(sql);
         if (it == _statements.end()) {
             sqlite3_stmt* stmt = nullptr;
-            int rc = sqlite3_prepare_v3(_db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+            int rc = sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                         &stmt, nullptr);
             if (rc != SQLITE_OK) Fail(_db, rc, "prepare");
-            it = _statements.emplace(std::move(key), stmt).first;
+            it = _statements.emplace(std::string(sql), stmt).first;
         }
         sqlite3_stmt* stmt = it->second;
         if (sqlite3_bind_parameter_count(stmt) != static_cast<int>(params.size()))
@@ -111,12 +114,38 @@ public:
         return rows;
     }
 
+    // One statement without parameters, prepared once (BEGIN, SAVEPOINT, COMMIT, …).
+    void Exec(std::string_view sql) { Step(Prepare(sql, {})); }
+
+    // Calls `hook` after each commit with the number of frames in the log, instead of SQLite's
+    // own checkpoint on commit, which would make the committing writer wait for the disk.
+    void OnCommit(int (*hook)(void*, sqlite3*, const char*, int), void* context) {
+        sqlite3_wal_hook(_db, hook, context);
+    }
+    // Copies the log into the database: PASSIVE copies what it can without waiting for anyone;
+    // RESTART also waits for the readers of the log, so the next write starts it afresh.
+    void Checkpoint(int mode) { sqlite3_wal_checkpoint_v2(_db, nullptr, mode, nullptr, nullptr); }
+
     bool InTransaction() const { return sqlite3_get_autocommit(_db) == 0; }
     std::int64_t Changes() const { return sqlite3_changes64(_db); }
 
 private:
+    // SQLite's own busy wait sleeps a millisecond and more between tries; a reader or writer of
+    // this process holds a lock for microseconds. Gives up after about five seconds.
+    static int WaitBriefly(void*, int tries) {
+        constexpr int kTries = 50'000;
+        if (tries >= kTries) return 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        return 1;
+    }
+
     sqlite3* _db = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> _statements;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    // Looked up by the statement text as given, without copying it.
+    std::unordered_map<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> _statements;
 };
 
 namespace {
@@ -149,62 +178,118 @@ public:
     ~SqliteReadTx() override {
         if (_connection.InTransaction()) {
             try {
-                _connection.Run("ROLLBACK");
+                _connection.Exec("ROLLBACK");
             } catch (...) {
                 return;  // drop a connection that cannot roll back rather than reuse it
             }
         }
         _store.Release(std::move(_owned));
     }
-    void Commit() override { _connection.Run("COMMIT"); }
-    void Rollback() override { _connection.Run("ROLLBACK"); }
+    void Commit() override { _connection.Exec("COMMIT"); }
+    void Rollback() override { _connection.Exec("ROLLBACK"); }
 
 private:
     SqliteStore& _store;
     std::unique_ptr<SqliteConnection> _owned;
 };
 
+// One unit of work's savepoint inside the writer's batch transaction.
 class SqliteWriteTx final : public SqliteStatements {
 public:
-    SqliteWriteTx(SqliteStore& store, SqliteConnection& connection, std::unique_lock<std::mutex> writer)
-        : SqliteStatements(connection), _store(store), _writer(std::move(writer)) {}
-    ~SqliteWriteTx() override {
-        if (!_writer.owns_lock()) return;
-        try {
-            Rollback();
-        } catch (...) {
-            // FinishWrite never throws for a rolled-back savepoint.
-        }
-    }
-    void Commit() override {
-        _connection.Run("RELEASE work");
-        _store.FinishWrite(std::move(_writer), true);
-    }
+    using SqliteStatements::SqliteStatements;
+    void Commit() override { _connection.Exec("RELEASE work"); }
     void Rollback() override {
-        try {
-            _connection.Run("ROLLBACK TO work");
-            _connection.Run("RELEASE work");
-        } catch (...) {
-            // The batch itself is gone; FinishWrite finds no transaction and fails it.
-        }
-        _store.FinishWrite(std::move(_writer), false);
+        _connection.Exec("ROLLBACK TO work");
+        _connection.Exec("RELEASE work");
     }
-
-private:
-    SqliteStore& _store;
-    std::unique_lock<std::mutex> _writer;
 };
 
+constexpr std::size_t kMaxBatch = 64;
+constexpr int kCheckpointFrames = 4000;  // fewer, larger checkpoints under a steady write load
+constexpr int kRestartFrames = 2 * kCheckpointFrames;
+
 }  // namespace
+
+struct SqliteStore::Job {
+    const std::function<void(Tx&)>* work;
+    std::exception_ptr error;
+    bool done = false;
+};
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     // Allocation statistics take a process-wide mutex on every malloc; we never read them.
     static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
     (void)configured;
-    Release(Acquire());
+    Release(Acquire());  // fail at start, not at the first request, when the file cannot be opened
+    _writeConnection = OpenWriteConnection();
+    _checkpointConnection = std::make_unique<SqliteConnection>(_path);
+    _writer = std::thread([this] {
+        pthread_setname_np(pthread_self(), "sqlite-writer");  // for top -H and profilers
+        WriterLoop();
+    });
+    _checkpointer = std::thread([this] {
+        pthread_setname_np(pthread_self(), "sqlite-checkpt");
+        CheckpointLoop();
+    });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(_queueMutex);
+        _stopping = true;
+    }
+    _queued.notify_one();
+    _writer.join();
+    {
+        std::lock_guard lock(_checkpointMutex);
+        _checkpointStopping = true;
+    }
+    _checkpointWanted.notify_one();
+    _checkpointer.join();
+}
+
+std::unique_ptr<SqliteConnection> SqliteStore::OpenWriteConnection() {
+    auto connection = std::make_unique<SqliteConnection>(_path);
+    connection->OnCommit(
+        [](void* store, sqlite3*, const char*, int frames) {
+            if (frames >= kCheckpointFrames) static_cast<SqliteStore*>(store)->WantCheckpoint();
+            if (frames >= kRestartFrames) static_cast<SqliteStore*>(store)->_restartWanted = true;
+            return SQLITE_OK;
+        },
+        this);
+    return connection;
+}
+
+void SqliteStore::WantCheckpoint() {
+    {
+        std::lock_guard lock(_checkpointMutex);
+        if (_checkpointDue) return;
+        _checkpointDue = true;
+    }
+    _checkpointWanted.notify_one();
+}
+
+// Checkpoints run here, on their own connection, so the writer never waits for the disk to
+// sync while the log is copied. Under a steady load some reader always holds a place in the
+// log, so SQLite would never start it afresh and it would grow without end: past twice the
+// checkpoint size, the writer waits for the readers between two batches (RestartLog), copying
+// what the checkpoints left, so the next write starts the log over.
+void SqliteStore::CheckpointLoop() {
+    std::unique_lock lock(_checkpointMutex);
+    for (;;) {
+        _checkpointWanted.wait(lock, [&] { return _checkpointStopping || _checkpointDue; });
+        if (_checkpointStopping) return;
+        lock.unlock();
+        _checkpointConnection->Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        lock.lock();
+        _checkpointDue = false;
+    }
+}
+
+void SqliteStore::RestartLog() {
+    _restartWanted = false;
+    if (_writeConnection) _writeConnection->Checkpoint(SQLITE_CHECKPOINT_RESTART);
+}
 
 std::unique_ptr<SqliteConnection> SqliteStore::Acquire() {
     {
@@ -223,83 +308,89 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
     _idle.push_back(std::move(connection));
 }
 
-Tx SqliteStore::Begin() {
-    ++_waitingWriters;
-    std::unique_lock writer(_writer);
-    --_waitingWriters;
-    try {
-        if (!_writeConnection) _writeConnection = std::make_unique<SqliteConnection>(_path);
-        if (!_batchOpen) {
-            _writeConnection->Run("BEGIN IMMEDIATE");  // waits for writers of other processes
-            _batchOpen = true;
-            ++_batch;
-            _batchSize = 0;
-        }
-        _writeConnection->Run("SAVEPOINT work");
-    } catch (...) {
-        FinishWrite(std::move(writer), false);  // still commits what earlier writers left in the batch
-        throw;
-    }
-    ++_batchSize;
-    return Tx(std::make_unique<SqliteWriteTx>(*this, *_writeConnection, std::move(writer)));
+void SqliteStore::RunWrite(Isolation, const std::function<void(Tx&)>& work) {
+    // The writer would wait for itself.
+    if (std::this_thread::get_id() == _writer.get_id()) throw StoreError("a write inside another write");
+    Job job{&work, nullptr, false};
+    std::unique_lock lock(_queueMutex);
+    _queue.push_back(&job);
+    _queued.notify_one();
+    _finished.wait(lock, [&] { return job.done; });
+    if (job.error) std::rethrow_exception(job.error);
 }
 
-void SqliteStore::FinishWrite(std::unique_lock<std::mutex> writer, bool released) {
-    constexpr int kMaxBatch = 64;
-    const std::uint64_t batch = _batch;
-    if (_batchOpen && !_writeConnection->InTransaction()) {
-        // SQLite rolled the whole batch back after a failed statement.
-        _batchOpen = false;
-        writer.unlock();
-        BatchDone(batch, false);
-    } else if (_batchOpen && _waitingWriters > 0 && _batchSize < kMaxBatch) {
-        writer.unlock();  // the next writer carries the batch on
-    } else if (_batchOpen) {
-        CommitBatch(std::move(writer), batch);
-    } else {
-        writer.unlock();
-    }
-    if (!released) return;
-    std::unique_lock lock(_doneMutex);
-    while (_doneBatch < batch) {
-        if (_batchDone.wait_for(lock, std::chrono::milliseconds(50)) != std::cv_status::timeout) continue;
-        // A hand-over can be left with no next writer; a writer that waits this long for its
-        // batch commits it itself once nobody is writing.
+void SqliteStore::WriterLoop() {
+    std::vector<Job*> batch;
+    std::unique_lock lock(_queueMutex);
+    for (;;) {
+        _queued.wait(lock, [&] { return _stopping || !_queue.empty(); });
+        if (_queue.empty()) return;  // stopping, and nothing is left to write
         lock.unlock();
-        std::unique_lock idle(_writer, std::try_to_lock);
-        if (idle.owns_lock() && _batchOpen && _batch == batch) CommitBatch(std::move(idle), batch);
-        lock = std::unique_lock(_doneMutex);
+        if (_restartWanted) RestartLog();
+        RunBatch(batch);
+        lock.lock();
     }
-    if (_failedBatches.count(batch)) throw TxConflict("the batch of writes this one was part of did not commit");
 }
 
-void SqliteStore::CommitBatch(std::unique_lock<std::mutex> writer, std::uint64_t batch) {
-    bool committed = true;
+void SqliteStore::RunBatch(std::vector<Job*>& batch) {
+    batch.clear();
+    auto take = [&] {
+        std::lock_guard lock(_queueMutex);
+        while (!_queue.empty() && batch.size() < kMaxBatch) {
+            batch.push_back(_queue.front());
+            _queue.pop_front();
+        }
+    };
     try {
-        _writeConnection->Run("COMMIT");
+        if (!_writeConnection) _writeConnection = OpenWriteConnection();
+        _writeConnection->Exec("BEGIN IMMEDIATE");  // waits for writers of other processes
     } catch (...) {
-        committed = false;
+        take();
+        Finish(batch, std::current_exception());
+        return;
+    }
+    // Whatever queued while a unit ran joins the batch, until nothing waits or it is full.
+    for (std::size_t next = 0;; ++next) {
+        if (next == batch.size()) take();
+        if (next == batch.size()) break;
+        Job& job = *batch[next];
         try {
-            _writeConnection->Run("ROLLBACK");
+            _writeConnection->Exec("SAVEPOINT work");
+            Tx tx(std::make_unique<SqliteWriteTx>(*_writeConnection));
+            (*job.work)(tx);
+        } catch (...) {
+            job.error = std::current_exception();
+        }
+        if (!_writeConnection->InTransaction()) {
+            // SQLite rolled the whole batch back after a failed statement.
+            batch.resize(next + 1);
+            Finish(batch, std::make_exception_ptr(TxConflict("a failed statement rolled back the batch")));
+            return;
+        }
+    }
+    std::exception_ptr failed;
+    try {
+        _writeConnection->Exec("COMMIT");
+    } catch (...) {
+        failed = std::make_exception_ptr(TxConflict("the batch of writes this one was part of did not commit"));
+        try {
+            _writeConnection->Exec("ROLLBACK");
         } catch (...) {
             _writeConnection.reset();  // a fresh connection next time
         }
     }
-    _batchOpen = false;
-    writer.unlock();
-    BatchDone(batch, committed);
+    Finish(batch, failed);
 }
 
-void SqliteStore::BatchDone(std::uint64_t batch, bool committed) {
+void SqliteStore::Finish(const std::vector<Job*>& batch, std::exception_ptr failed) {
     {
-        std::lock_guard lock(_doneMutex);
-        _doneBatch = batch;
-        if (!committed) _failedBatches.insert(batch);
-        // Waiters of old batches have long read their outcome.
-        while (!_failedBatches.empty() && *_failedBatches.begin() + 1024 < batch)
-            _failedBatches.erase(_failedBatches.begin());
+        std::lock_guard lock(_queueMutex);
+        for (Job* job : batch) {
+            if (failed) job->error = failed;  // the unit's own outcome is void with its batch
+            job->done = true;
+        }
     }
-    _batchDone.notify_all();
+    _finished.notify_all();
 }
 
 std::vector<Row> SqliteStore::Read(std::string_view sql, const Params& params) {
@@ -311,7 +402,7 @@ std::vector<Row> SqliteStore::Read(std::string_view sql, const Params& params) {
 
 Tx SqliteStore::BeginRead() {
     auto connection = Acquire();
-    connection->Run("BEGIN");
+    connection->Exec("BEGIN");
     return Tx(std::make_unique<SqliteReadTx>(*this, std::move(connection)));
 }
 

@@ -1,21 +1,25 @@
 #pragma once
 // SQLite back end: WAL, a pool of reading connections so each http worker thread reads on its
-// own, and one writing connection taken in turn. SQLite allows one writer anyway; queueing on a
-// mutex hands the lock over at once (its busy handler sleeps for milliseconds), and the one
-// writer keeps its page cache, which a write through another connection would invalidate.
+// own, and one writer thread that runs every write transaction of this process on its own
+// connection. SQLite allows one writer anyway; a thread that only writes keeps its page cache
+// and statements hot, and never waits for the lock to be handed from one request thread to
+// the next.
 //
-// Group commit: each write transaction is a savepoint inside a batch transaction. When it ends
-// and other writers are waiting, the batch stays open for them and the last one commits it;
-// Commit() returns only once its batch is on disk, so an answer never reports a write that a
-// crash could still undo. A batch that fails to commit fails all its transactions (TxConflict:
-// each may be run again).
+// Group commit: the writer runs each queued unit of work in a savepoint inside one batch
+// transaction, takes in whatever has queued meanwhile, and commits when the queue is empty (or
+// the batch is full). A unit's Write() returns only once its batch is in the log, so an answer
+// never reports a write that a crash of the process could still undo. Checkpoints, which wait
+// for the disk, run on a thread of their own. A batch that fails to commit fails all
+// its units with TxConflict: each may be run again.
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/db/Store.h"
@@ -29,7 +33,6 @@ public:
     explicit SqliteStore(std::string path);
     ~SqliteStore() override;
 
-    Tx Begin() override;
     Tx BeginRead() override;
     std::vector<Row> Read(std::string_view sql, const Params& params) override;
     void LockForMigration(Tx&) override {}  // BEGIN IMMEDIATE already excludes other writers
@@ -37,30 +40,40 @@ public:
 
     // Connections go back where they came from when their transaction ends.
     void Release(std::unique_ptr<SqliteConnection> connection);
-    // Ends a write transaction's part of the batch: hands the batch on or commits it, then,
-    // for a released (committed) savepoint, waits until the batch is done.
-    void FinishWrite(std::unique_lock<std::mutex> writer, bool released);
-    void CommitBatch(std::unique_lock<std::mutex> writer, std::uint64_t batch);
+
+protected:
+    void RunWrite(Isolation isolation, const std::function<void(Tx&)>& work) override;
 
 private:
+    struct Job;
     std::unique_ptr<SqliteConnection> Acquire();
-    void BatchDone(std::uint64_t batch, bool committed);
+    void WriterLoop();
+    void RunBatch(std::vector<Job*>& batch);
+    void Finish(const std::vector<Job*>& batch, std::exception_ptr failed);
+    std::unique_ptr<SqliteConnection> OpenWriteConnection();
+    void WantCheckpoint();
+    void CheckpointLoop();
+    void RestartLog();
 
     std::string _path;
     std::mutex _mutex;  // guards _idle
     std::vector<std::unique_ptr<SqliteConnection>> _idle;
 
-    std::mutex _writer;  // held by the one write transaction of this process; guards the next four
-    std::unique_ptr<SqliteConnection> _writeConnection;
-    bool _batchOpen = false;
-    std::uint64_t _batch = 0;
-    int _batchSize = 0;
-    std::atomic<int> _waitingWriters{0};
+    std::mutex _queueMutex;  // guards the queue, _stopping and every job's outcome
+    std::condition_variable _queued;
+    std::condition_variable _finished;
+    std::deque<Job*> _queue;
+    bool _stopping = false;
+    std::unique_ptr<SqliteConnection> _writeConnection;  // the writer thread's own
+    std::thread _writer;
 
-    std::mutex _doneMutex;  // guards the next two
-    std::uint64_t _doneBatch = 0;
-    std::set<std::uint64_t> _failedBatches;
-    std::condition_variable _batchDone;
+    std::mutex _checkpointMutex;  // guards the next two
+    bool _checkpointDue = false;
+    bool _checkpointStopping = false;
+    std::condition_variable _checkpointWanted;
+    std::unique_ptr<SqliteConnection> _checkpointConnection;  // the checkpoint thread's own
+    std::thread _checkpointer;
+    std::atomic<bool> _restartWanted{false};  // the log is long: the writer starts it afresh
 };
 
 }  // namespace server
