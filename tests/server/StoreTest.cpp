@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -209,6 +210,39 @@ TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
 TEST_P(StoreTest, WriteInsideWriteIsRefusedOnSqlite) {
     if (GetParam() != "sqlite") GTEST_SKIP() << "separate transactions on PostgreSQL";
     EXPECT_THROW(_store->Write([&](Tx&) { _store->Write([](Tx&) {}); }), StoreError);
+}
+
+// Under a steady load some reader always holds a place in the write-ahead log; the log must
+// still start over rather than grow with every write.
+TEST_P(StoreTest, WriteAheadLogStaysBoundedWhileReadersNeverStop) {
+    if (GetParam() != "sqlite") GTEST_SKIP() << "a SQLite file's log";
+    constexpr int kRows = 64;
+    constexpr int kUpdates = 20'000;
+    const std::string blob(16'000, 'x');
+    _store->Write([&](Tx& tx) {
+        tx.Exec("CREATE TABLE scratch (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
+        for (int id = 0; id < kRows; ++id) tx.Exec("INSERT INTO scratch (id, body) VALUES (?, ?)", {id, blob});
+        tx.Commit();
+    });
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 6; ++r)
+        readers.emplace_back([&, r] {
+            while (writing) {
+                Tx tx = _store->BeginRead();
+                tx.QueryOne("SELECT LENGTH(body) FROM scratch WHERE id = ?", {r});
+                std::this_thread::sleep_for(std::chrono::microseconds(500 + 100 * r));  // a slow answer
+            }
+        });
+    for (int n = 0; n < kUpdates; ++n)
+        _store->Write([&](Tx& tx) {
+            tx.Exec("UPDATE scratch SET body = ? WHERE id = ?", {blob + std::to_string(n), n % kRows});
+            tx.Commit();
+        });
+    writing = false;
+    for (auto& r : readers) r.join();
+    const auto log = std::filesystem::path(_db.substr(std::string("sqlite:").size()) + "-wal");
+    EXPECT_LT(std::filesystem::file_size(log), 40u << 20);  // it starts over after about 32 MB
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(testing_server::Backends()),
