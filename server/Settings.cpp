@@ -58,12 +58,14 @@ void Apply(Settings& s, const std::string& name, const std::string& value) {
     else if (name == "db_pool") s.dbPool = static_cast<int>(Number(name, value, 1, 1024));
     else if (name == "access_log") s.accessLog = Number(name, value, 0, 1) == 1;
     else if (name == "ball_seconds") s.ballSeconds = Seconds(name, value);
+    else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(Number(name, value, 0, 3600));
     else throw std::runtime_error("unknown setting " + name);
 }
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "threads", "db_pool", "access_log", "ball_seconds"};
+                              "login_per_minute_per_address", "threads", "db_pool", "access_log", "ball_seconds",
+                              "rank_refresh"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";

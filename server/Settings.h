@@ -29,6 +29,7 @@ struct Settings {
     int dbPool = 16;
     bool accessLog = true;
     double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold
+    int rankRefreshSeconds = 5;  // how old the ranking held in memory may grow; 0 reads it every time
 
     // Notes for the log about what was generated or read (never a secret's value).
     std::vector<std::string> notes;

@@ -44,6 +44,7 @@ std::map<std::string, std::string> BenchEnv() {
     env["BINGO_DB_POOL"] = "48";
     env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "1000000000";
     env["BINGO_BALL_SECONDS"] = "0.001";  // a match of a few milliseconds may claim its tally
+    env.erase("BINGO_RANK_REFRESH");  // the ranking held as a server holds it
     return env;
 }
 
@@ -113,9 +114,9 @@ void SeedPlayers(const std::string& url) {
     const std::string numbers = "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                                 std::to_string(kSeededPlayers) + ") ";
     store->Write([&](server::Tx& tx) {
-        tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, last_access_at, "
+        tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, score, last_access_at, "
                 "reg_at) " + numbers +
-                    "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, CAST(? AS BIGINT) - i, "
+                    "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, (i * 7919) % 50000, CAST(? AS BIGINT) - i, "
                     "CAST(? AS BIGINT) - i FROM n",
                 {now, now});
         tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +

@@ -13,11 +13,13 @@
 namespace server {
 
 class Store;      // server/db: transactions over SQLite or PostgreSQL
+class RankIndex;  // server/api/RankIndex.h: the ranking held in memory
 struct Settings;  // server/Settings.h: ports, secrets, limits from the environment or a file
 
 struct Context {
     Store& store;
     const Settings& settings;
+    RankIndex& ranks;
     std::int64_t uid = 0;        // the signed-in player; 0 for commands that need no token
     std::string address;         // the peer's address, for rate limits
     std::chrono::system_clock::time_point now;

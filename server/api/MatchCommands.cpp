@@ -109,6 +109,7 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
         (req->is_double_coin != 0 && req->is_double_coin != 1))
         return Refused(Code::BadRequest);
 
+    const auto ranks = ctx.ranks.Current(ctx.store);  // never inside the write: it would hold up the writer
     PacketGameEndInfo info;
     const auto refused = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<Code> {
         auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
@@ -161,7 +162,7 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
         AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req->count_bingo);
         AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req->count_marking - match.cardCount);
         AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req->item_index_list.size()));
-        info.user_rank_tier = UpdateRankTier(tx, ctx.uid);
+        info.user_rank_tier = UpdateRankTier(tx, *ranks, ctx.uid);
         tx.Commit();
         return std::nullopt;
     });
@@ -172,7 +173,7 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
     auto user = LoadUser(read, ctx.uid);
     if (!user) return Refused(Code::UnknownPlayer);  // reset in between
     info.user = std::move(*user);
-    info.postRankInfo = RankBoard(read, ctx.uid);
+    info.postRankInfo = RankBoard(read, *ranks, ctx.uid);
     info.user_puzzle_info = PuzzleInfo(read, ctx.uid);
     info.daily_mission_info = MissionInfo(read, ctx.uid, ctx.now);
     read.Commit();

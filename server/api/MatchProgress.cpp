@@ -116,47 +116,49 @@ PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid) {
 
 namespace {
 
-struct Standing {
-    int place = 0;  // 0: not ranked (no score yet)
-    int ranked = 0;
-};
-
-Standing StandingOf(Tx& tx, std::int64_t uid) {
-    Standing standing;
-    standing.ranked = Clamp(tx.QueryOne("SELECT COUNT(*) FROM players WHERE score > 0")->Int(0));
-    auto mine = tx.QueryOne("SELECT score FROM players WHERE uid = ?", {uid});
-    if (!mine || mine->Int(0) <= 0) return standing;
-    auto above = tx.QueryOne("SELECT COUNT(*) FROM players WHERE score > ? OR (score = ? AND uid < ?)",
-                             {mine->Int(0), mine->Int(0), uid});
-    standing.place = Clamp(above->Int(0) + 1);
-    return standing;
+std::int64_t ScoreOf(Tx& tx, std::int64_t uid) {
+    auto row = tx.QueryOne("SELECT score FROM players WHERE uid = ?", {uid});
+    return row ? row->Int(0) : 0;
 }
 
 }  // namespace
 
-PacketRankInfo RankBoard(Tx& tx, std::int64_t uid) {
-    auto standing = StandingOf(tx, uid);
+PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid) {
+    const std::int64_t score = ScoreOf(tx, uid);
+    const auto standing = ranks.StandingOf(uid, score);
     PacketRankInfo board;
     board.my_rank = standing.place;
     board.count_total_user = standing.ranked;
     const auto above = Tables().OptionInt("RANK_BOARD_ABOVE", 7);
     const auto below = Tables().OptionInt("RANK_BOARD_BELOW", 2);
     const std::int64_t first = standing.place > 0 ? std::max<std::int64_t>(1, standing.place - above) : 1;
-    const std::int64_t count = above + below + 1;
+    const auto window = ranks.Window(uid, score, Clamp(first), Clamp(above + below + 1));
+    if (window.empty()) return board;
+
+    std::string places;
+    Params uids;
+    for (const auto& entry : window) {
+        places += places.empty() ? "?" : ", ?";
+        uids.emplace_back(entry.uid);
+    }
+    std::map<std::int64_t, std::pair<std::string, std::string>> names;  // nickname and social id by uid
+    for (const auto& row : tx.Query("SELECT uid, nickname, fb_uid FROM players WHERE uid IN (" + places + ")", uids))
+        names[row.Int(0)] = {row.Text(1), row.Text(2)};
     std::int64_t rank = first;
-    for (const auto& row : tx.Query("SELECT uid, nickname, fb_uid, score FROM players WHERE score > 0 "
-                                    "ORDER BY score DESC, uid ASC LIMIT ? OFFSET ?",
-                                    {count, first - 1}))
-        board.ranking_list.push_back({row.Text(1), std::to_string(row.Int(0)), row.Text(2), Clamp(rank++),
-                                      Clamp(row.Int(3))});
+    for (const auto& entry : window) {
+        auto name = names.find(entry.uid);
+        if (name == names.end()) continue;  // reset since the ranking was read
+        board.ranking_list.push_back({name->second.first, std::to_string(entry.uid), name->second.second,
+                                      Clamp(rank++), Clamp(entry.score)});
+    }
     return board;
 }
 
-PacketUserRankTier UpdateRankTier(Tx& tx, std::int64_t uid) {
-    auto standing = StandingOf(tx, uid);
-    auto level = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {uid});
+PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid) {
+    auto player = tx.QueryOne("SELECT score, level FROM players WHERE uid = ?", {uid});
+    const auto standing = ranks.StandingOf(uid, player ? player->Int(0) : 0);
     const int tier = rules::TierFor(rules::TopPercent(standing.place, standing.ranked), Tables().RankSteps());
-    const int rewardTier = Tables().RewardTierFor(level ? Clamp(level->Int(0)) : 1);
+    const int rewardTier = Tables().RewardTierFor(player ? Clamp(player->Int(1)) : 1);
 
     auto progress = tx.QueryOne("SELECT best_tier FROM rank_progress WHERE uid = ?", {uid});
     const int best = progress ? Clamp(progress->Int(0)) : rules::TierFor(100, Tables().RankSteps());

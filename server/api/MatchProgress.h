@@ -11,6 +11,7 @@
 #include "protocol/PacketUserLevelUpInfo.h"
 #include "protocol/PacketUserPuzzleInfo.h"
 #include "protocol/PacketUserRankTier.h"
+#include "server/api/RankIndex.h"
 #include "server/db/Store.h"
 #include "server/rules/Random.h"
 #include "server/rules/Rewards.h"
@@ -41,10 +42,12 @@ std::vector<rules::Reward> DrawPowerUps(std::int64_t count);
 std::vector<PacketCommonReward> ToWire(const std::vector<rules::Reward>& rewards);
 PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid);
 
-PacketRankInfo RankBoard(Tx& tx, std::int64_t uid);
+// The board around the player: other players as `ranks` holds them, the player with its score
+// in `tx`.
+PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid);
 // Places the player among the ranked players and stores the tier; the first time a tier is
 // reached its reward (for the player's reward step) is granted.
-PacketUserRankTier UpdateRankTier(Tx& tx, std::int64_t uid);
+PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid);
 
 std::vector<PacketUserPuzzleInfo> PuzzleInfo(Tx& tx, std::int64_t uid);
 std::vector<int> UnlockedPieces(Tx& tx, std::int64_t uid, int pid);

@@ -60,11 +60,12 @@ nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
 
     // The ranking moves with every other player's matches: read once the spin is on disk, so
     // the spin's own transaction depends on this player's rows only.
+    const auto ranks = ctx.ranks.Current(ctx.store);  // before the transaction takes a connection
     Tx read = ctx.store.BeginRead();
     auto user = LoadUser(read, ctx.uid);
     if (!user) return Refused(Code::UnknownPlayer);  // reset in between
     data.user = std::move(*user);
-    data.rank_info = RankBoard(read, ctx.uid);
+    data.rank_info = RankBoard(read, *ranks, ctx.uid);
     data.daily_mission_info = MissionInfo(read, ctx.uid, ctx.now);
     read.Commit();
 

@@ -65,6 +65,7 @@ void WidenAcceptQueue(int port) {
 HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     : _store(store),
       _settings(settings),
+      _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
       _loginsByDevice(settings.loginPerMinutePerDevice),
       _loginsByAddress(settings.loginPerMinutePerAddress),
       _server(std::make_unique<httplib::Server>()) {
@@ -155,7 +156,7 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return Refused(Code::BadRequest);
 
-    Context ctx{_store, _settings, 0, address, std::chrono::system_clock::now(), {}};
+    Context ctx{_store, _settings, _ranks, 0, address, std::chrono::system_clock::now(), {}};
     try {
         if (command->needsToken) {
             std::string token = BearerToken(authorization);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/api/RankIndex.h"
 #include "server/http/RateLimiter.h"
 
 namespace httplib {
@@ -42,6 +43,7 @@ private:
 
     Store& _store;
     const Settings& _settings;
+    RankIndex _ranks;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
     std::map<std::string, const Command*, std::less<>> _routes;

@@ -33,7 +33,8 @@ std::map<std::string, std::string> DefaultServerEnv() {
             {"BINGO_ADMIN_PASSWORD", kTestAdminPassword},
             {"BINGO_TOKEN_PEPPER", "test token pepper"},
             {"BINGO_THREADS", "16"},
-            {"BINGO_DB_POOL", "8"}};
+            {"BINGO_DB_POOL", "8"},
+            {"BINGO_RANK_REFRESH", "0"}};  // rankings checked right after each match
 }
 
 ServerProcess::ServerProcess(std::string db, std::filesystem::path dataDir, std::map<std::string, std::string> env)
