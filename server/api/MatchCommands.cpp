@@ -43,16 +43,15 @@ nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
     if (!req || req->count_user_card < rules::kMinCards || req->count_user_card > rules::kMaxCards)
         return Refused(Code::BadRequest);
 
-    // A snapshot transaction, so starts of different players never conflict over the pages of
-    // open_matches; writing the player's row (changing nothing) makes two starts of one player
-    // conflict, which keeps one open match per player.
     const auto deal = rules::DealMatch(req->count_user_card, Tables().Room(), PlayRandom());
     nlohmann::json cards = nlohmann::json::array();
     for (const auto& card : deal.cards) cards.push_back(card.cells);
     const std::string dealt = cards.dump();
+    // A snapshot transaction, so starts of different players never conflict over the pages of
+    // open_matches; two starts of one player write its one open_matches row and collide there.
     PacketGameStartInfo info;
     const bool started = ctx.store.WriteSnapshot([&](Tx& tx) {
-        if (!tx.QueryOne("UPDATE players SET level = level WHERE uid = ? RETURNING uid", {ctx.uid})) return false;
+        if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return false;
         nlohmann::json stock = nlohmann::json::array();
         for (const auto& row : tx.Query("SELECT item_idx, count FROM player_items WHERE uid = ? AND count > 0 "
                                         "ORDER BY item_idx",
@@ -60,12 +59,12 @@ nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
             info.user_item.push_back({static_cast<int>(row.Int(0)), static_cast<int>(row.Int(1))});
             stock.push_back({row.Int(0), row.Int(1)});
         }
-
         // A new match abandons any match the player left unsettled.
-        tx.Exec("DELETE FROM open_matches WHERE uid = ?", {ctx.uid});
         info.game_key = static_cast<int>(NextId(tx, "match"));
         tx.Exec("INSERT INTO open_matches (game_key, uid, card_count, cards, stock, started_ms) "
-                "VALUES (?, ?, ?, ?, ?, ?)",
+                "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET game_key = excluded.game_key, "
+                "card_count = excluded.card_count, cards = excluded.cards, stock = excluded.stock, "
+                "started_ms = excluded.started_ms",
                 {info.game_key, ctx.uid, req->count_user_card, dealt, stock.dump(), UnixMillis(ctx.now)});
         tx.Commit();
         return true;

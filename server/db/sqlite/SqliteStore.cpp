@@ -214,6 +214,7 @@ struct SqliteStore::Job {
     const std::function<void(Tx&)>* work;
     std::exception_ptr error;
     bool done = false;
+    std::condition_variable finished;  // one per unit, so a batch wakes only its own units
 };
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
@@ -311,11 +312,11 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
 void SqliteStore::RunWrite(Isolation, const std::function<void(Tx&)>& work) {
     // The writer would wait for itself.
     if (std::this_thread::get_id() == _writer.get_id()) throw StoreError("a write inside another write");
-    Job job{&work, nullptr, false};
+    Job job{&work, nullptr, false, {}};
     std::unique_lock lock(_queueMutex);
     _queue.push_back(&job);
     _queued.notify_one();
-    _finished.wait(lock, [&] { return job.done; });
+    job.finished.wait(lock, [&] { return job.done; });
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -383,14 +384,12 @@ void SqliteStore::RunBatch(std::vector<Job*>& batch) {
 }
 
 void SqliteStore::Finish(const std::vector<Job*>& batch, std::exception_ptr failed) {
-    {
-        std::lock_guard lock(_queueMutex);
-        for (Job* job : batch) {
-            if (failed) job->error = failed;  // the unit's own outcome is void with its batch
-            job->done = true;
-        }
+    std::lock_guard lock(_queueMutex);  // held while notifying: a woken unit's job may go at once
+    for (Job* job : batch) {
+        if (failed) job->error = failed;  // the unit's own outcome is void with its batch
+        job->done = true;
+        job->finished.notify_one();
     }
-    _finished.notify_all();
 }
 
 std::vector<Row> SqliteStore::Read(std::string_view sql, const Params& params) {

@@ -61,7 +61,6 @@ private:
 
     std::mutex _queueMutex;  // guards the queue, _stopping and every job's outcome
     std::condition_variable _queued;
-    std::condition_variable _finished;
     std::deque<Job*> _queue;
     bool _stopping = false;
     std::unique_ptr<SqliteConnection> _writeConnection;  // the writer thread's own

@@ -226,6 +226,31 @@ TEST_P(MatchTest, AMissionRewardWaitsForItsGoalAndIsPaidOnce) {
     EXPECT_NE(player.Post("lobby/get_daily_mission_reward", {{"mid", games->mid}}).value("code", 0), 0);
 }
 
+// Progress and claims belong to their UTC day: a new day's first match counts from zero and a
+// mission claimed yesterday can be won again.
+TEST_P(MatchTest, YesterdaysMissionProgressStartsOverToday) {
+    auto player = NewPlayer(*_server);
+    const auto* games = &Tables().Missions().front();
+    for (int i = 0; i < games->goal; ++i) {
+        auto start = Start(player, 1);
+        ASSERT_EQ(player.Post("game/game_end", EmptyEnd(start["game_key"], 1)).value("code", -1), 0);
+    }
+    ASSERT_EQ(player.Post("lobby/get_daily_mission_reward", {{"mid", games->mid}}).value("code", -1), 0);
+    OpenStore()->Write([](server::Tx& tx) {
+        tx.Exec("UPDATE daily_missions SET day = day - 1");
+        tx.Commit();
+    });
+
+    auto start = Start(player, 1);
+    auto info = player.Post("game/game_end", EmptyEnd(start["game_key"], 1));
+    ASSERT_EQ(info.value("code", -1), 0);
+    const auto& mission = info["data"]["daily_mission_info"]["user_mission"][0];
+    EXPECT_EQ(mission["mission_value"], 1);
+    const int complete = games->goal <= 1 ? 1 : 0;
+    EXPECT_EQ(mission["is_complete"], complete);
+    EXPECT_EQ(mission["is_claim"], complete);
+}
+
 TEST_P(MatchTest, ABetterRankTierPaysItsRewardTheFirstTimeOnly) {
     auto first = NewPlayer(*_server);
     auto second = NewPlayer(*_server);
