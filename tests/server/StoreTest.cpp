@@ -234,9 +234,11 @@ TEST_P(StoreTest, WriteAheadLogStaysBoundedWhileReadersNeverStop) {
                 std::this_thread::sleep_for(std::chrono::microseconds(500 + 100 * r));  // a slow answer
             }
         });
-    for (int n = 0; n < kUpdates; ++n)
+    constexpr int kPerWrite = 8;
+    for (int n = 0; n < kUpdates; n += kPerWrite)
         _store->Write([&](Tx& tx) {
-            tx.Exec("UPDATE scratch SET body = ? WHERE id = ?", {blob + std::to_string(n), n % kRows});
+            for (int k = n; k < n + kPerWrite; ++k)
+                tx.Exec("UPDATE scratch SET body = ? WHERE id = ?", {blob + std::to_string(k), k % kRows});
             tx.Commit();
         });
     writing = false;
