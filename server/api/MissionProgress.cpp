@@ -1,6 +1,7 @@
 #include "server/api/MissionProgress.h"
 
 #include <algorithm>
+#include <map>
 
 #include "server/seed/GameTables.h"
 
@@ -50,10 +51,14 @@ bool CollectMission(Tx& tx, std::int64_t uid, rules::TimePoint now, int mid) {
 
 PacketDailyMissionInfo MissionInfo(Tx& tx, std::int64_t uid, rules::TimePoint now) {
     const auto day = rules::DayNumber(now);
+    std::map<int, Progress> today;  // one read for all the player's missions
+    for (const auto& row :
+         tx.Query("SELECT mid, value, claimed FROM daily_missions WHERE uid = ? AND day = ?", {uid, day}))
+        today[static_cast<int>(row.Int(0))] = {row.Int(1), row.Int(2) != 0};
     PacketDailyMissionInfo info;
     info.remain_time = rules::SecondsToMidnight(now);
     for (const auto& mission : seed::GameTables::Default().Missions()) {
-        auto progress = Today(tx, uid, mission.mid, day);
+        const Progress progress = today.count(mission.mid) ? today[mission.mid] : Progress{};
         bool complete = progress.value >= mission.goal;
         info.user_mission.push_back({mission.mid, static_cast<int>(mission.goal), static_cast<int>(progress.value),
                                      complete ? 1 : 0, complete && !progress.claimed ? 1 : 0});

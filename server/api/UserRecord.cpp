@@ -66,9 +66,10 @@ std::optional<PacketUserDataInfo> UserFromRows(const std::vector<Row>& rows, std
 }  // namespace
 
 std::optional<PacketUserDataInfo> LoadUser(Tx& tx, std::int64_t uid) {
-    return UserFromRows(tx.Query(std::string("SELECT ") + kUserColumns + " FROM players p LEFT JOIN player_items i "
-                                 "ON i.uid = p.uid WHERE p.uid = ? ORDER BY i.item_idx",
-                                 {uid}));
+    static const std::string sql = std::string("SELECT ") + kUserColumns +
+                                   " FROM players p LEFT JOIN player_items i ON i.uid = p.uid WHERE p.uid = ? "
+                                   "ORDER BY i.item_idx";
+    return UserFromRows(tx.Query(sql, {uid}));
 }
 
 SignedInRead LoadUserSignedIn(Store& store, std::string_view tokenHash, std::int64_t nowUnix, std::int64_t uid) {
