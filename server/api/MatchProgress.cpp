@@ -45,14 +45,15 @@ std::int64_t UnixSeconds(std::chrono::system_clock::time_point at) {
 }
 
 PacketUserLevelUpInfo GrantExp(Tx& tx, std::int64_t uid, std::int64_t amount) {
-    auto row = tx.QueryOne("SELECT level, total_exp FROM players WHERE uid = ?", {uid});
+    const std::int64_t gain = std::max<std::int64_t>(0, amount);
+    auto row = tx.QueryOne("UPDATE players SET total_exp = CASE WHEN total_exp + ? > ? THEN ? ELSE total_exp + ? END, "
+                           "score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END WHERE uid = ? "
+                           "RETURNING level, total_exp",
+                           {gain, kMaxWireInt, kMaxWireInt, gain, amount, kMaxWireInt, kMaxWireInt, amount, uid});
     if (!row) throw std::runtime_error("experience for an unknown player");
     const int before = static_cast<int>(row->Int(0));
-    const std::int64_t exp = std::min(kMaxWireInt, row->Int(1) + std::max<std::int64_t>(0, amount));
-    const int after = std::max(before, Tables().Levels().LevelFor(exp));
-    tx.Exec("UPDATE players SET total_exp = ?, level = ?, score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END "
-            "WHERE uid = ?",
-            {exp, after, amount, kMaxWireInt, kMaxWireInt, amount, uid});
+    const int after = std::max(before, Tables().Levels().LevelFor(row->Int(1)));
+    if (after != before) tx.Exec("UPDATE players SET level = ? WHERE uid = ?", {after, uid});
 
     PacketUserLevelUpInfo levelUp;
     levelUp.level = after;
