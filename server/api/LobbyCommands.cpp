@@ -15,7 +15,7 @@ const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
     const auto ranks = ctx.ranks.Current(ctx.store);  // before the transaction takes a connection
     Tx tx = ctx.store.BeginRead();
-    auto player = tx.QueryOne("SELECT level, tier FROM players WHERE uid = ?", {ctx.uid});
+    auto player = tx.QueryOne("SELECT level, tier, score FROM players WHERE uid = ?", {ctx.uid});
     if (!player) return Refused(Code::UnknownPlayer);
     const int level = static_cast<int>(player->Int(0));
 
@@ -27,7 +27,7 @@ nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
     if (auto total = tx.QueryOne("SELECT total FROM video_totals WHERE uid = ?", {ctx.uid}))
         info.count_user_total_ad = static_cast<int>(total->Int(0));
     info.user_spin_tier = Tables().CoinWheelTier(level);
-    info.rank_info = RankBoard(tx, *ranks, ctx.uid);
+    info.rank_info = RankBoard(tx, *ranks, ctx.uid, player->Int(2));
     info.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
 
     // The tier as the last settlement left it; tiers are rewarded when a match or spin moves them.

@@ -172,7 +172,7 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
     auto user = LoadUser(read, ctx.uid);
     if (!user) return Refused(Code::UnknownPlayer);  // reset in between
     info.user = std::move(*user);
-    info.postRankInfo = RankBoard(read, *ranks, ctx.uid);
+    info.postRankInfo = RankBoard(read, *ranks, ctx.uid, info.user.score);
     info.user_puzzle_info = PuzzleInfo(read, ctx.uid);
     info.daily_mission_info = MissionInfo(read, ctx.uid, ctx.now);
     read.Commit();

@@ -115,17 +115,7 @@ PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid) {
     return info;
 }
 
-namespace {
-
-std::int64_t ScoreOf(Tx& tx, std::int64_t uid) {
-    auto row = tx.QueryOne("SELECT score FROM players WHERE uid = ?", {uid});
-    return row ? row->Int(0) : 0;
-}
-
-}  // namespace
-
-PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid) {
-    const std::int64_t score = ScoreOf(tx, uid);
+PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, std::int64_t score) {
     const auto standing = ranks.StandingOf(uid, score);
     PacketRankInfo board;
     board.my_rank = standing.place;

@@ -42,9 +42,9 @@ std::vector<rules::Reward> DrawPowerUps(std::int64_t count);
 std::vector<PacketCommonReward> ToWire(const std::vector<rules::Reward>& rewards);
 PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid);
 
-// The board around the player: other players as `ranks` holds them, the player with its score
-// in `tx`.
-PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid);
+// The board around the player: other players as `ranks` holds them, the player with `score`,
+// its score now; names come from `tx`.
+PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, std::int64_t score);
 // Places the player among the ranked players and stores the tier; the first time a tier is
 // reached its reward (for the player's reward step) is granted.
 PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid);

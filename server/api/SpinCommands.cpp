@@ -65,7 +65,7 @@ nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
     auto user = LoadUser(read, ctx.uid);
     if (!user) return Refused(Code::UnknownPlayer);  // reset in between
     data.user = std::move(*user);
-    data.rank_info = RankBoard(read, *ranks, ctx.uid);
+    data.rank_info = RankBoard(read, *ranks, ctx.uid, data.user.score);
     data.daily_mission_info = MissionInfo(read, ctx.uid, ctx.now);
     read.Commit();
 

@@ -124,7 +124,7 @@ public:
     }
     // Copies the log into the database: PASSIVE copies what it can without waiting for anyone;
     // RESTART also waits for the readers of the log, so the next write starts it afresh.
-    void Checkpoint(int mode) { sqlite3_wal_checkpoint_v2(_db, nullptr, mode, nullptr, nullptr); }
+    bool Checkpoint(int mode) { return sqlite3_wal_checkpoint_v2(_db, nullptr, mode, nullptr, nullptr) == SQLITE_OK; }
 
     bool InTransaction() const { return sqlite3_get_autocommit(_db) == 0; }
     std::int64_t Changes() const { return sqlite3_changes64(_db); }
@@ -222,6 +222,7 @@ SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
     (void)configured;
     Release(Acquire());  // fail at start, not at the first request, when the file cannot be opened
+    _checkpointAt = kCheckpointFrames;
     _writeConnection = OpenWriteConnection();
     _checkpointConnection = std::make_unique<SqliteConnection>(_path);
     _writer = std::thread([this] {
@@ -253,12 +254,22 @@ std::unique_ptr<SqliteConnection> SqliteStore::OpenWriteConnection() {
     auto connection = std::make_unique<SqliteConnection>(_path);
     connection->OnCommit(
         [](void* store, sqlite3*, const char*, int frames) {
-            if (frames >= kCheckpointFrames) static_cast<SqliteStore*>(store)->WantCheckpoint();
-            if (frames >= kRestartFrames) static_cast<SqliteStore*>(store)->_restartWanted = true;
+            static_cast<SqliteStore*>(store)->Committed(frames);
             return SQLITE_OK;
         },
         this);
     return connection;
+}
+
+// On the writer thread, after each commit, with the frames now in the log.
+void SqliteStore::Committed(int frames) {
+    if (frames < _logFrames) _checkpointAt = kCheckpointFrames;  // the log has started over
+    _logFrames = frames;
+    if (frames >= _checkpointAt) {
+        _checkpointAt = frames + kCheckpointFrames / 4;  // one checkpoint, not one per commit
+        WantCheckpoint();
+    }
+    if (frames >= kRestartFrames) _restartWanted = true;
 }
 
 void SqliteStore::WantCheckpoint() {
@@ -281,15 +292,21 @@ void SqliteStore::CheckpointLoop() {
         _checkpointWanted.wait(lock, [&] { return _checkpointStopping || _checkpointDue; });
         if (_checkpointStopping) return;
         lock.unlock();
-        _checkpointConnection->Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        {
+            std::lock_guard running(_checkpointRunning);
+            _checkpointConnection->Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        }
         lock.lock();
         _checkpointDue = false;
     }
 }
 
+// Only one checkpoint runs at a time; while the checkpoint thread copies, the writer goes on
+// writing and tries again after its next batch.
 void SqliteStore::RestartLog() {
-    _restartWanted = false;
-    if (_writeConnection) _writeConnection->Checkpoint(SQLITE_CHECKPOINT_RESTART);
+    std::unique_lock running(_checkpointRunning, std::try_to_lock);
+    if (!running || !_writeConnection) return;
+    if (_writeConnection->Checkpoint(SQLITE_CHECKPOINT_RESTART)) _restartWanted = false;
 }
 
 std::unique_ptr<SqliteConnection> SqliteStore::Acquire() {

@@ -11,7 +11,6 @@
 // never reports a write that a crash of the process could still undo. Checkpoints, which wait
 // for the disk, run on a thread of their own. A batch that fails to commit fails all
 // its units with TxConflict: each may be run again.
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -51,6 +50,7 @@ private:
     void RunBatch(std::vector<Job*>& batch);
     void Finish(const std::vector<Job*>& batch, std::exception_ptr failed);
     std::unique_ptr<SqliteConnection> OpenWriteConnection();
+    void Committed(int frames);
     void WantCheckpoint();
     void CheckpointLoop();
     void RestartLog();
@@ -72,7 +72,11 @@ private:
     std::condition_variable _checkpointWanted;
     std::unique_ptr<SqliteConnection> _checkpointConnection;  // the checkpoint thread's own
     std::thread _checkpointer;
-    std::atomic<bool> _restartWanted{false};  // the log is long: the writer starts it afresh
+    std::mutex _checkpointRunning;  // held by whoever checkpoints
+    // The writer thread's own: the log's length after its last commit, and when to checkpoint.
+    int _logFrames = 0;
+    int _checkpointAt = 0;
+    bool _restartWanted = false;  // the log is long: the writer starts it afresh
 };
 
 }  // namespace server
