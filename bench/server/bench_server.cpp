@@ -41,7 +41,7 @@ std::string infoBody;                      // a real `user/info` answer, for the
 std::map<std::string, std::string> BenchEnv() {
     auto env = testing_server::DefaultServerEnv();
     env["BINGO_THREADS"] = "128";
-    env["BINGO_DB_POOL"] = "48";
+    env["BINGO_DB_POOL"] = "16";  // the default: about the cores the database has (server/README.md)
     env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "1000000000";
     env["BINGO_BALL_SECONDS"] = "0.001";  // a match of a few milliseconds may claim its tally
     env.erase("BINGO_RANK_REFRESH");  // the ranking held as a server holds it

@@ -1,5 +1,6 @@
 #include "server/api/UserRecord.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace server {
@@ -74,12 +75,16 @@ std::optional<PacketUserDataInfo> LoadUser(Tx& tx, std::int64_t uid) {
 
 SignedInRead LoadUserSignedIn(Store& store, std::string_view tokenHash, std::int64_t nowUnix, std::int64_t uid) {
     // The token's row joins the player's rows (or one row of NULLs when there is no such player).
+    // The handful of items is put in order here: a sort step in the statement made the
+    // database's work for this, the busiest read, about an eighth larger.
     static const std::string sql = std::string("SELECT t.uid, ") + kUserColumns +
                                    " FROM tokens t LEFT JOIN players p ON p.uid = ? LEFT JOIN player_items i "
-                                   "ON i.uid = p.uid WHERE t.hash = ? AND t.expires_at > ? ORDER BY i.item_idx";
+                                   "ON i.uid = p.uid WHERE t.hash = ? AND t.expires_at > ?";
     auto rows = store.Read(sql, {uid, tokenHash, nowUnix});
     if (rows.empty()) return {};
-    return {true, UserFromRows(rows, 1)};
+    auto user = UserFromRows(rows, 1);
+    if (user) std::ranges::sort(user->user_item, {}, &PacketUserItemInfo::item_idx);
+    return {true, std::move(user)};
 }
 
 std::optional<std::int64_t> ParseUid(std::string_view text) {

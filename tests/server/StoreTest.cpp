@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -245,6 +246,26 @@ TEST_P(StoreTest, WriteAheadLogStaysBoundedWhileReadersNeverStop) {
     for (auto& r : readers) r.join();
     const auto log = std::filesystem::path(_db.substr(std::string("sqlite:").size()) + "-wal");
     EXPECT_LT(std::filesystem::file_size(log), 40u << 20);  // it starts over after about 32 MB
+}
+
+// A request waiting for the only pooled connection gets its slot when the connection breaks.
+TEST_P(StoreTest, WaiterGetsTheSlotOfABrokenConnection) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "the pool is PostgreSQL's";
+    auto store = Store::Open(_db, 1);
+    std::optional<Tx> holder(store->BeginRead());
+    std::atomic<bool> done{false};
+    std::thread waiter([&] {
+        Tx tx = store->BeginRead();
+        EXPECT_EQ(tx.QueryOne("SELECT uid FROM players WHERE uid = ?", {7})->Int(0), 7);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // lets it queue for the connection
+    EXPECT_FALSE(done);
+    EXPECT_THROW(holder->Query("SELECT pg_terminate_backend(pg_backend_pid())"), StoreError);
+    holder.reset();
+    waiter.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(store->ReadOne("SELECT COUNT(*) FROM players WHERE uid = ?", {7})->Int(0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, testing::ValuesIn(testing_server::Backends()),

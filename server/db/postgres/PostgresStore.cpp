@@ -22,6 +22,21 @@ auto Mapped(F&& run) -> decltype(run()) {
     }
 }
 
+std::vector<Row> Rows(const pqxx::result& result) {
+    std::vector<Row> rows;
+    rows.reserve(result.size());
+    for (const auto& r : result) {
+        std::vector<Value> cells;
+        cells.reserve(r.size());
+        for (const auto& field : r) {
+            if (field.is_null()) cells.emplace_back();
+            else cells.emplace_back(std::string(field.c_str(), field.size()));
+        }
+        rows.emplace_back(std::move(cells));
+    }
+    return rows;
+}
+
 class PostgresTx final : public TxBackend {
 public:
     PostgresTx(PostgresStore& store, std::unique_ptr<pqxx::connection_base> connection)
@@ -49,21 +64,7 @@ public:
         return static_cast<std::int64_t>(Run(sql, params).affected_rows());
     }
 
-    std::vector<Row> Query(std::string_view sql, const Params& params) override {
-        pqxx::result result = Run(sql, params);
-        std::vector<Row> rows;
-        rows.reserve(result.size());
-        for (const auto& r : result) {
-            std::vector<Value> cells;
-            cells.reserve(r.size());
-            for (const auto& field : r) {
-                if (field.is_null()) cells.emplace_back();
-                else cells.emplace_back(std::string(field.c_str(), field.size()));
-            }
-            rows.emplace_back(std::move(cells));
-        }
-        return rows;
-    }
+    std::vector<Row> Query(std::string_view sql, const Params& params) override { return Rows(Run(sql, params)); }
 
     std::int64_t NextId(std::string_view kind) override { return _store.NextId(kind); }
 
@@ -76,7 +77,6 @@ public:
         Mapped([&] { return _work->exec("ROLLBACK"); });
     }
 
-private:
     pqxx::result Run(std::string_view sql, const Params& params) {
         if (params.empty()) return Mapped([&] { return _work->exec(std::string(sql)); });
         std::vector<std::string> texts(params.size());
@@ -88,12 +88,13 @@ private:
         }
         return Mapped([&] {
             // Parsed and planned once per connection, not on every call.
-            const std::string& name = _store.StatementName(sql);
-            _connection->prepare(name, PostgresStore::Translate(sql));
-            return _work->exec_prepared(name, pqxx::prepare::make_dynamic_params(pointers));
+            const auto& statement = _store.Prepared(sql);
+            _connection->prepare(statement.name, statement.text);
+            return _work->exec_prepared(statement.name, pqxx::prepare::make_dynamic_params(pointers));
         });
     }
 
+private:
     PostgresStore& _store;
     std::unique_ptr<pqxx::connection_base> _connection;
     std::optional<pqxx::nontransaction> _work;
@@ -111,13 +112,22 @@ PostgresStore::~PostgresStore() = default;
 std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
     {
         std::unique_lock lock(_mutex);
-        _released.wait(lock, [&] { return !_idle.empty() || _open < _poolSize; });
-        if (!_idle.empty()) {
+        if (!_idle.empty()) {  // never while requests wait: a release hands straight to them
             auto connection = std::move(_idle.back());
             _idle.pop_back();
             return connection;
         }
-        ++_open;
+        if (_open < _poolSize) {
+            ++_open;
+        } else {
+            // First come, first served: a released connection goes to the longest waiter, so
+            // under load no request waits behind ones that arrived after it.
+            Waiter me;
+            _waiting.push_back(&me);
+            me.handed.wait(lock, [&] { return me.ready; });
+            if (me.connection) return std::move(me.connection);
+            // else the slot of a broken connection: open a new one in it
+        }
     }
     try {
         return Mapped([&] { return std::unique_ptr<pqxx::connection_base>(std::make_unique<pqxx::connection>(_url)); });
@@ -128,12 +138,17 @@ std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
 }
 
 void PostgresStore::Release(std::unique_ptr<pqxx::connection_base> connection) {
-    {
-        std::lock_guard lock(_mutex);
-        if (connection) _idle.push_back(std::move(connection));
-        else --_open;
+    std::lock_guard lock(_mutex);
+    if (!_waiting.empty()) {
+        Waiter* next = _waiting.front();
+        _waiting.pop_front();
+        next->connection = std::move(connection);
+        next->ready = true;
+        next->handed.notify_one();  // under the lock: the waiter's condition lives on its stack
+        return;
     }
-    _released.notify_one();
+    if (connection) _idle.push_back(std::move(connection));
+    else --_open;
 }
 
 Tx PostgresStore::Start(const char* beginSql) {
@@ -143,8 +158,11 @@ Tx PostgresStore::Start(const char* beginSql) {
 }
 
 std::vector<Row> PostgresStore::Read(std::string_view sql, const Params& params) {
-    PostgresTx single(*this, Acquire());  // no BEGIN: the one statement is its own transaction
-    return single.Query(sql, params);
+    pqxx::result result = [&] {
+        PostgresTx single(*this, Acquire());  // no BEGIN: the one statement is its own transaction
+        return single.Run(sql, params);
+    }();
+    return Rows(result);  // with the connection back in the pool
 }
 
 std::int64_t PostgresStore::NextId(std::string_view kind) {
@@ -182,15 +200,15 @@ Tx PostgresStore::BeginRead() { return Start("BEGIN ISOLATION LEVEL REPEATABLE R
 
 void PostgresStore::LockForMigration(Tx& tx) { tx.Query("SELECT pg_advisory_xact_lock(?)", {Value(7402201)}); }
 
-const std::string& PostgresStore::StatementName(std::string_view sql) {
+const PostgresStore::Statement& PostgresStore::Prepared(std::string_view sql) {
     std::lock_guard lock(_statementMutex);
-    auto found = _statementNames.find(sql);
-    if (found == _statementNames.end()) {
-        std::string name = std::to_string(_statementNames.size());
+    auto found = _statements.find(sql);
+    if (found == _statements.end()) {
+        std::string name = std::to_string(_statements.size());
         name.insert(name.begin(), 's');
-        found = _statementNames.emplace(std::string(sql), std::move(name)).first;
+        found = _statements.emplace(std::string(sql), Statement{std::move(name), Translate(sql)}).first;
     }
-    return found->second;
+    return found->second;  // map nodes stay put
 }
 
 std::string PostgresStore::Translate(std::string_view sql) {

@@ -3,6 +3,7 @@
 // pool, SERIALIZABLE transactions, and serialization failures reported as TxConflict so the
 // caller runs the unit of work again.
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,8 +36,12 @@ public:
     // concurrent writer would conflict on it. An id of a transaction that rolls back is skipped.
     std::int64_t NextId(std::string_view kind);
 
-    // The name under which a statement with parameters is prepared, the same on every connection.
-    const std::string& StatementName(std::string_view sql);
+    // A statement with parameters as it is prepared, under the same name on every connection.
+    struct Statement {
+        std::string name;
+        std::string text;  // translated to `$n` placeholders
+    };
+    const Statement& Prepared(std::string_view sql);
 
     // `?` placeholders become `$1`, `$2`, … outside quoted text.
     static std::string Translate(std::string_view sql);
@@ -52,9 +57,14 @@ private:
     std::string _url;
     int _poolSize;
     int _open = 0;
+    struct Waiter {
+        std::condition_variable handed;
+        bool ready = false;
+        std::unique_ptr<pqxx::connection_base> connection;  // nullptr: open a new one in the freed slot
+    };
     std::mutex _mutex;
-    std::condition_variable _released;
-    std::vector<std::unique_ptr<pqxx::connection_base>> _idle;
+    std::vector<std::unique_ptr<pqxx::connection_base>> _idle;  // the last released is taken first
+    std::deque<Waiter*> _waiting;
 
     struct IdBlock {
         std::int64_t next = 0;
@@ -65,7 +75,7 @@ private:
     std::map<std::string, IdBlock, std::less<>> _idBlocks;
 
     std::mutex _statementMutex;
-    std::map<std::string, std::string, std::less<>> _statementNames;  // by statement text
+    std::map<std::string, Statement, std::less<>> _statements;  // by the caller's text; never removed
 };
 
 }  // namespace server
