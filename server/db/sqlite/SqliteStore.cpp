@@ -252,6 +252,9 @@ SqliteStore::~SqliteStore() {
 
 std::unique_ptr<SqliteConnection> SqliteStore::OpenWriteConnection() {
     auto connection = std::make_unique<SqliteConnection>(_path);
+    // A unit's savepoint keeps the pages it changes for its rollback, beyond 64 KiB in a
+    // temporary file: in memory, a sign-up's rows cost no file writes until the commit.
+    connection->Run("PRAGMA temp_store=MEMORY");
     connection->OnCommit(
         [](void* store, sqlite3*, const char*, int frames) {
             static_cast<SqliteStore*>(store)->Committed(frames);
