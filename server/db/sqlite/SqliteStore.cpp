@@ -333,10 +333,13 @@ void SqliteStore::RunWrite(Isolation, const std::function<void(Tx&)>& work) {
     // The writer would wait for itself.
     if (std::this_thread::get_id() == _writer.get_id()) throw StoreError("a write inside another write");
     Job job{&work, nullptr, false, {}};
-    std::unique_lock lock(_queueMutex);
-    _queue.push_back(&job);
+    {
+        std::lock_guard lock(_queueMutex);
+        _queue.push_back(&job);
+    }
     _queued.notify_one();
-    job.finished.wait(lock, [&] { return job.done; });
+    std::unique_lock outcome(_outcomeMutex);
+    job.finished.wait(outcome, [&] { return job.done; });
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -404,7 +407,7 @@ void SqliteStore::RunBatch(std::vector<Job*>& batch) {
 }
 
 void SqliteStore::Finish(const std::vector<Job*>& batch, std::exception_ptr failed) {
-    std::lock_guard lock(_queueMutex);  // held while notifying: a woken unit's job may go at once
+    std::lock_guard outcome(_outcomeMutex);  // held while notifying: a woken unit's job may go at once
     for (Job* job : batch) {
         if (failed) job->error = failed;  // the unit's own outcome is void with its batch
         job->done = true;

@@ -59,12 +59,15 @@ private:
     std::mutex _mutex;  // guards _idle
     std::vector<std::unique_ptr<SqliteConnection>> _idle;
 
-    std::mutex _queueMutex;  // guards the queue, _stopping and every job's outcome
+    std::mutex _queueMutex;  // guards the queue and _stopping
     std::condition_variable _queued;
     std::deque<Job*> _queue;
     bool _stopping = false;
     std::unique_ptr<SqliteConnection> _writeConnection;  // the writer thread's own
     std::thread _writer;
+    // Guards every job's outcome: apart from the queue, so waking a batch's units does not hold
+    // up the units queueing meanwhile.
+    std::mutex _outcomeMutex;
 
     std::mutex _checkpointMutex;  // guards the next two
     bool _checkpointDue = false;
