@@ -146,13 +146,15 @@ PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, st
 }
 
 PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid) {
-    auto player = tx.QueryOne("SELECT score, level FROM players WHERE uid = ?", {uid});
-    const auto standing = ranks.StandingOf(uid, player ? player->Int(0) : 0);
+    auto player = tx.QueryOne("SELECT p.score, p.level, p.tier, r.reward_tier, r.best_tier FROM players p "
+                              "LEFT JOIN rank_progress r ON r.uid = p.uid WHERE p.uid = ?",
+                              {uid});
+    if (!player) throw std::runtime_error("a rank tier for an unknown player");
+    const auto standing = ranks.StandingOf(uid, player->Int(0));
     const int tier = rules::TierFor(rules::TopPercent(standing.place, standing.ranked), Tables().RankSteps());
-    const int rewardTier = Tables().RewardTierFor(player ? Clamp(player->Int(1)) : 1);
-
-    auto progress = tx.QueryOne("SELECT best_tier FROM rank_progress WHERE uid = ?", {uid});
-    const int best = progress ? Clamp(progress->Int(0)) : rules::TierFor(100, Tables().RankSteps());
+    const int rewardTier = Tables().RewardTierFor(Clamp(player->Int(1)));
+    const bool progressed = !player->IsNull(4);
+    const int best = progressed ? Clamp(player->Int(4)) : rules::TierFor(100, Tables().RankSteps());
 
     PacketUserRankTier info;
     info.tier = tier;
@@ -165,10 +167,12 @@ PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_
         info.is_rewarded = 1;
         info.reward_list = ToWire(step->rewards);
     }
-    tx.Exec("INSERT INTO rank_progress (uid, reward_tier, best_tier) VALUES (?, ?, ?) ON CONFLICT (uid) DO UPDATE "
-            "SET reward_tier = excluded.reward_tier, best_tier = excluded.best_tier",
-            {uid, rewardTier, std::max(best, tier)});
-    tx.Exec("UPDATE players SET tier = ? WHERE uid = ?", {tier, uid});
+    // Most matches move neither: only what changed is written.
+    if (!progressed || Clamp(player->Int(3)) != rewardTier || std::max(best, tier) != best)
+        tx.Exec("INSERT INTO rank_progress (uid, reward_tier, best_tier) VALUES (?, ?, ?) ON CONFLICT (uid) DO "
+                "UPDATE SET reward_tier = excluded.reward_tier, best_tier = excluded.best_tier",
+                {uid, rewardTier, std::max(best, tier)});
+    if (Clamp(player->Int(2)) != tier) tx.Exec("UPDATE players SET tier = ? WHERE uid = ?", {tier, uid});
     return info;
 }
 
