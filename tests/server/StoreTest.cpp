@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "server/api/RankIndex.h"
 #include "server/db/Ids.h"
 #include "server/db/Ledger.h"
 #include "server/db/Migrations.h"
@@ -205,6 +206,22 @@ TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
     if (GetParam() == "postgresql") {
         EXPECT_EQ(conflicts, 0);
     }
+}
+
+// Between two reads every settlement places players in the same held ranking; with no refresh
+// time every call reads it anew.
+TEST_P(StoreTest, RankingIsHeldUntilItsRefresh) {
+    RankIndex held(std::chrono::hours(1));
+    RankIndex fresh(std::chrono::seconds(0));
+    auto before = held.Current(*_store);
+    _store->Write([](Tx& tx) {
+        tx.Exec("UPDATE players SET score = 50 WHERE uid = 7");
+        tx.Commit();
+    });
+    EXPECT_EQ(held.Current(*_store), before);
+    EXPECT_EQ(before->StandingOf(8, 10).place, 1);
+    EXPECT_EQ(fresh.Current(*_store)->StandingOf(8, 10).place, 2);
+    EXPECT_EQ(fresh.Current(*_store)->StandingOf(8, 10).ranked, 2);
 }
 
 // The writer of a SQLite store would wait for itself.
