@@ -116,8 +116,12 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
                                  {req->game_key, ctx.uid});
         if (!taken) return Code::NotFound;
         const auto* puzzle = Tables().Puzzle(req->puzzle_no);
-        auto player = tx.QueryOne("SELECT level FROM players WHERE uid = ?", {ctx.uid});
-        if (!puzzle || !player) return Code::BadRequest;
+        if (!puzzle) return Code::BadRequest;
+        // The player's level and the pieces of this puzzle it holds, in one read.
+        auto player = tx.QueryOne("SELECT p.level, pp.pieces FROM players p LEFT JOIN puzzle_pieces pp "
+                                  "ON pp.uid = p.uid AND pp.pid = ? WHERE p.uid = ?",
+                                  {puzzle->pid, ctx.uid});
+        if (!player) return Code::BadRequest;
         if (player->Int(0) < puzzle->unlockLevel) return Code::NotAllowed;
 
         rules::OpenMatch match;
@@ -131,7 +135,8 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
         context.itemKinds = Tables().ItemKinds();
         context.countBonus = puzzle->countBonus;
         context.maxPuzzle = puzzle->maxPuzzle;
-        context.unlockedPieces = UnlockedPieces(tx, ctx.uid, puzzle->pid);
+        if (!player->IsNull(1))
+            context.unlockedPieces = nlohmann::json::parse(player->Text(1)).get<std::vector<int>>();
         auto tally = TallyOf(*req);
         if (rules::CheckTally(match, tally, context, ctx.now)) return Code::NotAllowed;
 

@@ -184,11 +184,6 @@ std::vector<PacketUserPuzzleInfo> PuzzleInfo(Tx& tx, std::int64_t uid) {
     return info;
 }
 
-std::vector<int> UnlockedPieces(Tx& tx, std::int64_t uid, int pid) {
-    auto row = tx.QueryOne("SELECT pieces FROM puzzle_pieces WHERE uid = ? AND pid = ?", {uid, pid});
-    return row ? nlohmann::json::parse(row->Text(0)).get<std::vector<int>>() : std::vector<int>{};
-}
-
 void StorePuzzle(Tx& tx, std::int64_t uid, int pid, const std::vector<int>& pieces, bool rewarded) {
     tx.Exec("INSERT INTO puzzle_pieces (uid, pid, pieces, is_rewarded) VALUES (?, ?, ?, ?) ON CONFLICT (uid, pid) "
             "DO UPDATE SET pieces = excluded.pieces, is_rewarded = excluded.is_rewarded",

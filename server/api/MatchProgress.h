@@ -50,7 +50,6 @@ PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, st
 PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid);
 
 std::vector<PacketUserPuzzleInfo> PuzzleInfo(Tx& tx, std::int64_t uid);
-std::vector<int> UnlockedPieces(Tx& tx, std::int64_t uid, int pid);
 void StorePuzzle(Tx& tx, std::int64_t uid, int pid, const std::vector<int>& pieces, bool rewarded);
 
 }  // namespace server
