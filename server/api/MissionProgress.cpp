@@ -58,7 +58,8 @@ PacketDailyMissionInfo MissionInfo(Tx& tx, std::int64_t uid, rules::TimePoint no
     PacketDailyMissionInfo info;
     info.remain_time = rules::SecondsToMidnight(now);
     for (const auto& mission : seed::GameTables::Default().Missions()) {
-        const Progress progress = today.count(mission.mid) ? today[mission.mid] : Progress{};
+        auto found = today.find(mission.mid);
+        const Progress progress = found == today.end() ? Progress{} : found->second;
         bool complete = progress.value >= mission.goal;
         info.user_mission.push_back({mission.mid, static_cast<int>(mission.goal), static_cast<int>(progress.value),
                                      complete ? 1 : 0, complete && !progress.claimed ? 1 : 0});

@@ -27,20 +27,21 @@ std::size_t RankSnapshot::HeldAt(std::int64_t uid) const {
     return static_cast<std::size_t>(std::lower_bound(_entries.begin(), _entries.end(), key, Better) - _entries.begin());
 }
 
-std::size_t RankSnapshot::Above(std::int64_t uid, std::int64_t score) const {
+std::size_t RankSnapshot::Above(std::int64_t uid, std::int64_t score, std::size_t held) const {
     const Entry key{score, uid};
     auto above = static_cast<std::size_t>(std::lower_bound(_entries.begin(), _entries.end(), key, Better) -
                                           _entries.begin());
     // The player's own held entry never counts against itself.
-    const std::size_t held = HeldAt(uid);
     return held != kNone && held < above ? above - 1 : above;
 }
 
 RankSnapshot::Standing RankSnapshot::StandingOf(std::int64_t uid, std::int64_t score) const {
-    std::size_t ranked = _entries.size() - (HeldAt(uid) != kNone ? 1 : 0) + (score > 0 ? 1 : 0);
+    const std::size_t held = HeldAt(uid);
+    std::size_t ranked = _entries.size() - (held != kNone ? 1 : 0) + (score > 0 ? 1 : 0);
     Standing standing;
     standing.ranked = static_cast<int>(std::min<std::size_t>(ranked, INT32_MAX));
-    if (score > 0) standing.place = static_cast<int>(std::min<std::size_t>(Above(uid, score) + 1, INT32_MAX));
+    if (score > 0)
+        standing.place = static_cast<int>(std::min<std::size_t>(Above(uid, score, held) + 1, INT32_MAX));
     return standing;
 }
 
@@ -48,7 +49,7 @@ std::vector<Entry> RankSnapshot::Window(std::int64_t uid, std::int64_t score, in
     // The ranking as it stands now: the held entries without the player's own, and the player
     // at its place when it has a score.
     const std::size_t held = HeldAt(uid);
-    const std::size_t own = score > 0 ? Above(uid, score) : kNone;
+    const std::size_t own = score > 0 ? Above(uid, score, held) : kNone;
     std::vector<Entry> window;
     for (std::size_t at = static_cast<std::size_t>(std::max(first, 1) - 1);
          window.size() < static_cast<std::size_t>(std::max(count, 0)); ++at) {

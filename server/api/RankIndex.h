@@ -36,8 +36,8 @@ public:
 private:
     // Where the player's held entry is, or npos.
     std::size_t HeldAt(std::int64_t uid) const;
-    // How many held entries rank above (score, uid).
-    std::size_t Above(std::int64_t uid, std::int64_t score) const;
+    // How many held entries other than the player's own (at `held`) rank above (score, uid).
+    std::size_t Above(std::int64_t uid, std::int64_t score, std::size_t held) const;
 
     std::vector<Entry> _entries;
     std::unordered_map<std::int64_t, std::int64_t> _scores;  // the held score by uid

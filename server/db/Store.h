@@ -105,8 +105,9 @@ public:
 
     // Runs `work(tx)` in a transaction that may write, and returns what it returns. The work
     // commits by calling tx.Commit(); returning without it (a refusal) or throwing rolls back.
-    // Write returns only once the commit is durable, and throws TxConflict when the whole unit
-    // of work may be run again. Writers are serialised (SQLite) or checked for conflicts.
+    // Write returns only once the commit is on record, so that a crash of the process cannot
+    // undo it, and throws TxConflict when the whole unit of work may be run again. Writers are
+    // serialised (SQLite) or checked for conflicts.
     template <class Work>
     auto Write(Work&& work) { return Run(Isolation::Serializable, work); }
     // Like Write, but two transactions conflict only when both write one row: reads of rows it
