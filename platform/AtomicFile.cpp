@@ -10,11 +10,11 @@
 namespace platform {
 namespace {
 
-Error SystemError(const char* what, const std::filesystem::path& path) {
-    return Error{std::string(what) + " " + path.string() + ": " + std::strerror(errno)};
+base::Error SystemError(const char* what, const std::filesystem::path& path) {
+    return base::Error{std::string(what) + " " + path.string() + ": " + std::strerror(errno)};
 }
 
-Status WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+base::Status WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -24,17 +24,17 @@ Status WriteAll(int fd, std::string_view bytes, const std::filesystem::path& pat
     return {};
 }
 
-Status WriteSynced(const std::filesystem::path& path, std::string_view bytes) {
+base::Status WriteSynced(const std::filesystem::path& path, std::string_view bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return SystemError("cannot create", path);
-    Status written = WriteAll(fd, bytes, path);
+    base::Status written = WriteAll(fd, bytes, path);
     if (written && ::fsync(fd) != 0) written = SystemError("cannot sync", path);
     if (::close(fd) != 0 && written) written = SystemError("cannot close", path);
     if (!written) ::unlink(path.c_str());
     return written;
 }
 
-Status SyncDirectoryOf(const std::filesystem::path& path) {
+base::Status SyncDirectoryOf(const std::filesystem::path& path) {
     auto dir = path.parent_path();
     if (dir.empty()) dir = ".";
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -53,7 +53,7 @@ std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path)
     return temp;
 }
 
-Status AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
+base::Status AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
     auto temp = TempPathFor(path);
     if (auto written = WriteSynced(temp, bytes); !written) return written;
     if (::rename(temp.c_str(), path.c_str()) != 0) {
@@ -64,7 +64,7 @@ Status AtomicFile::Write(const std::filesystem::path& path, std::string_view byt
     return SyncDirectoryOf(path);
 }
 
-Status AtomicFile::CreateOnce(const std::filesystem::path& path, std::string_view bytes) {
+base::Status AtomicFile::CreateOnce(const std::filesystem::path& path, std::string_view bytes) {
     auto temp = TempPathFor(path);
     if (auto written = WriteSynced(temp, bytes); !written) return written;
     // link() refuses to replace an existing name, unlike rename().

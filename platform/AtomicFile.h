@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -13,9 +13,9 @@ namespace platform {
 class AtomicFile {
 public:
     // Temp file beside the target, fsync, rename over it, fsync the directory.
-    static Status Write(const std::filesystem::path& path, std::string_view bytes);
+    static base::Status Write(const std::filesystem::path& path, std::string_view bytes);
     // Like Write, but keeps a file that is already there (another process may have won the race).
-    static Status CreateOnce(const std::filesystem::path& path, std::string_view bytes);
+    static base::Status CreateOnce(const std::filesystem::path& path, std::string_view bytes);
     // Nothing when the file is absent, unreadable, not a regular file or larger than maxBytes.
     static std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes);
 

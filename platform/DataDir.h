@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -10,7 +10,7 @@ namespace platform {
 // $XDG_DATA_HOME/bingo, else ~/.local/share/bingo. Created (owner only) when absent.
 class DataDir {
 public:
-    static ErrorOr<std::filesystem::path> Resolve(const std::optional<std::filesystem::path>& given);
+    static base::ErrorOr<std::filesystem::path> Resolve(const std::optional<std::filesystem::path>& given);
 };
 
 }  // namespace platform

@@ -20,7 +20,7 @@ bool Valid(const std::optional<std::string>& id) {
 
 }  // namespace
 
-ErrorOr<std::string> DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
+base::ErrorOr<std::string> DeviceId::LoadOrCreate(const std::filesystem::path& dataDir) {
     auto path = dataDir / "device_id";
     auto id = AtomicFile::Read(path, 256);
     if (Valid(id)) return *id;
@@ -31,11 +31,11 @@ ErrorOr<std::string> DeviceId::LoadOrCreate(const std::filesystem::path& dataDir
     std::string fresh(kHexLength + 1, '\0');
     sodium_bin2hex(fresh.data(), fresh.size(), raw, sizeof raw);
     fresh.resize(kHexLength);
-    Status saved = id ? AtomicFile::Write(path, fresh) : AtomicFile::CreateOnce(path, fresh);
+    base::Status saved = id ? AtomicFile::Write(path, fresh) : AtomicFile::CreateOnce(path, fresh);
     if (id) spdlog::warn("device id file {} is damaged; made a new id", path.string());
-    if (!saved) return Error{saved.ErrorText()};
+    if (!saved) return base::Error{saved.ErrorText()};
     id = AtomicFile::Read(path, 256);
-    if (!Valid(id)) return Error{"cannot read back the device id file " + path.string()};
+    if (!Valid(id)) return base::Error{"cannot read back the device id file " + path.string()};
     return *id;
 }
 

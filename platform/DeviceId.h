@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -10,7 +10,7 @@ namespace platform {
 // and says nothing about the machine.
 class DeviceId {
 public:
-    static ErrorOr<std::string> LoadOrCreate(const std::filesystem::path& dataDir);
+    static base::ErrorOr<std::string> LoadOrCreate(const std::filesystem::path& dataDir);
 };
 
 }  // namespace platform

@@ -36,13 +36,13 @@ int FontLibrary::PixelSize(float size) { return std::clamp(static_cast<int>(std:
 
 int FontLibrary::OutlinePixels(float width) { return std::clamp(static_cast<int>(std::lround(width)), 0, 100); }
 
-Status FontLibrary::Register(const std::string& name, const std::string& path) {
+base::Status FontLibrary::Register(const std::string& name, const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return Error{"font '" + name + "': file " + path + " not found"};
+    if (!std::filesystem::is_regular_file(path, ec)) return base::Error{"font '" + name + "': file " + path + " not found"};
     auto bytes = AtomicFile::Read(path, kMaxFontFileBytes);
-    if (!bytes) return Error{"font '" + name + "': cannot read " + path};
+    if (!bytes) return base::Error{"font '" + name + "': cannot read " + path};
     TTF_Font* probe = OpenFromMemory(*bytes, 16);
-    if (!probe) return Error{"font '" + name + "': " + path + " is not a usable font (" + TTF_GetError() + ")"};
+    if (!probe) return base::Error{"font '" + name + "': " + path + " is not a usable font (" + TTF_GetError() + ")"};
     TTF_CloseFont(probe);
     for (auto it = _open.begin(); it != _open.end();) {
         if (std::get<0>(it->first) != name) {

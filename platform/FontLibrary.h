@@ -7,7 +7,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Renderer.h"
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 struct _TTF_Font;
 
@@ -22,7 +22,7 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    Status Register(const std::string& name, const std::string& path);
+    base::Status Register(const std::string& name, const std::string& path);
     // Nothing when the name was never registered.
     _TTF_Font* Open(const std::string& name, int pixelSize, int outline);
     engine::Vec2 Measure(const engine::TextStyle& style, std::string_view utf8);

@@ -32,7 +32,7 @@ std::string KeyFileBytes(const std::array<unsigned char, 32>& key) {
 
 std::filesystem::path ObscuredPrefStore::KeyFilePath(const std::filesystem::path& dir) { return dir / "device.key"; }
 
-ErrorOr<ObscuredPrefStore> ObscuredPrefStore::Open(const std::filesystem::path& dir) {
+base::ErrorOr<ObscuredPrefStore> ObscuredPrefStore::Open(const std::filesystem::path& dir) {
     EnsureSodium();
     auto path = KeyFilePath(dir);
     std::error_code ec;
@@ -45,13 +45,13 @@ ErrorOr<ObscuredPrefStore> ObscuredPrefStore::Open(const std::filesystem::path& 
         if (present) {
             // Values sealed under the damaged key are lost either way; start over with a new one.
             spdlog::warn("device key file {} is damaged; stored records start fresh", path.string());
-            if (auto written = AtomicFile::Write(path, bytes); !written) return Error{written.ErrorText()};
+            if (auto written = AtomicFile::Write(path, bytes); !written) return base::Error{written.ErrorText()};
         } else if (auto created = AtomicFile::CreateOnce(path, bytes); !created) {
-            return Error{created.ErrorText()};
+            return base::Error{created.ErrorText()};
         }
         sodium_memzero(fresh.data(), fresh.size());
         key = ParseKeyFile(AtomicFile::Read(path, 1024));
-        if (!key) return Error{"cannot read back the device key file " + path.string()};
+        if (!key) return base::Error{"cannot read back the device key file " + path.string()};
     }
     ObscuredPrefStore store(dir, *key);
     sodium_memzero(key->data(), key->size());
@@ -103,8 +103,8 @@ std::optional<std::string> ObscuredPrefStore::Read(std::string_view key) const {
     return value;
 }
 
-Status ObscuredPrefStore::Write(std::string_view key, std::string_view value) {
-    if (value.size() > maxValueBytes) return Error{"stored record too large"};
+base::Status ObscuredPrefStore::Write(std::string_view key, std::string_view value) {
+    if (value.size() > maxValueBytes) return base::Error{"stored record too large"};
     std::string file(kFileMagic);
     file.resize(kFileMagic.size() + kNonceBytes + value.size() + kTagBytes);
     auto* nonce = reinterpret_cast<unsigned char*>(file.data() + kFileMagic.size());

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -14,12 +14,12 @@ namespace platform {
 // the directory. A file that fails authentication reads as missing.
 class ObscuredPrefStore {
 public:
-    static ErrorOr<ObscuredPrefStore> Open(const std::filesystem::path& dir);
+    static base::ErrorOr<ObscuredPrefStore> Open(const std::filesystem::path& dir);
     ObscuredPrefStore(ObscuredPrefStore&&) = default;
     ~ObscuredPrefStore();
 
     std::optional<std::string> Read(std::string_view key) const;
-    Status Write(std::string_view key, std::string_view value);
+    base::Status Write(std::string_view key, std::string_view value);
 
     std::filesystem::path PathFor(std::string_view key) const;
     static std::filesystem::path KeyFilePath(const std::filesystem::path& dir);

@@ -90,9 +90,9 @@ std::optional<std::string> PrefStore::Read(std::string_view key) const {
     return value;
 }
 
-Status PrefStore::Write(std::string_view key, std::string_view value) {
-    if (!ValidKey(key)) return Error{"preference key must be 1 to 64 bytes"};
-    if (value.size() > maxValueBytes) return Error{"preference value too large"};
+base::Status PrefStore::Write(std::string_view key, std::string_view value) {
+    if (!ValidKey(key)) return base::Error{"preference key must be 1 to 64 bytes"};
+    if (value.size() > maxValueBytes) return base::Error{"preference value too large"};
     return AtomicFile::Write(PathFor(key), Encode(key, value));
 }
 

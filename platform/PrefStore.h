@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ public:
     explicit PrefStore(std::filesystem::path dir);
 
     std::optional<std::string> Read(std::string_view key) const;
-    Status Write(std::string_view key, std::string_view value);
+    base::Status Write(std::string_view key, std::string_view value);
 
     // Key bytes outside [A-Za-z0-9_-] are escaped as %XX, so no key can name a path.
     std::filesystem::path PathFor(std::string_view key) const;

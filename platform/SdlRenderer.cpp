@@ -200,7 +200,7 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
 
 }  // namespace
 
-ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::ForWindow(SDL_Window* window) {
+base::ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::ForWindow(SDL_Window* window) {
     bool accelerated = true;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) {
@@ -208,7 +208,7 @@ ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::ForWindow(SDL_Window* window)
         accelerated = false;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!renderer) return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
+    if (!renderer) return base::Error{std::string("cannot create a renderer: ") + SDL_GetError()};
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
@@ -217,13 +217,13 @@ ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::ForWindow(SDL_Window* window)
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, accelerated));
 }
 
-ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::Offscreen(int width, int height) {
+base::ErrorOr<std::unique_ptr<SdlRenderer>> SdlRenderer::Offscreen(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return Error{std::string("cannot create an offscreen surface: ") + SDL_GetError()};
+    if (!surface) return base::Error{std::string("cannot create an offscreen surface: ") + SDL_GetError()};
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         SDL_FreeSurface(surface);
-        return Error{std::string("cannot create a software renderer: ") + SDL_GetError()};
+        return base::Error{std::string("cannot create a software renderer: ") + SDL_GetError()};
     }
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, false));
 }

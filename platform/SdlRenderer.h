@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Renderer.h"
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 #include "platform/FontLibrary.h"
 #include "platform/TextureCache.h"
 
@@ -25,8 +25,8 @@ namespace platform {
 // and scaled or rotated ones are filtered and blended onto it in one pass.
 class SdlRenderer final : public engine::Renderer {
 public:
-    static ErrorOr<std::unique_ptr<SdlRenderer>> ForWindow(SDL_Window* window);
-    static ErrorOr<std::unique_ptr<SdlRenderer>> Offscreen(int width, int height);
+    static base::ErrorOr<std::unique_ptr<SdlRenderer>> ForWindow(SDL_Window* window);
+    static base::ErrorOr<std::unique_ptr<SdlRenderer>> Offscreen(int width, int height);
     ~SdlRenderer() override;
 
     bool Accelerated() const { return _accelerated; }

@@ -6,10 +6,10 @@
 
 namespace platform {
 
-ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
+base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return Error{std::string("no display available (") + SDL_GetError() +
+        return base::Error{std::string("no display available (") + SDL_GetError() +
                      "); run with --headless to play without a window"};
     }
     int width = options.width, height = options.height;
@@ -24,7 +24,7 @@ ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options
     if (!window) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return Error{"cannot open a window (" + reason + "); run with --headless to play without a window"};
+        return base::Error{"cannot open a window (" + reason + "); run with --headless to play without a window"};
     }
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }

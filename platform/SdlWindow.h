@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Geometry.h"
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 #include "platform/SdlEventMapper.h"
 #include "platform/WindowEvents.h"
 
@@ -20,7 +20,7 @@ struct WindowOptions {
 // The game's one window. Opening fails with a message (never an exit) when there is no display.
 class SdlWindow {
 public:
-    static ErrorOr<std::unique_ptr<SdlWindow>> Open(const WindowOptions& options);
+    static base::ErrorOr<std::unique_ptr<SdlWindow>> Open(const WindowOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

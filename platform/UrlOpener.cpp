@@ -39,15 +39,15 @@ void ReapFinished() {
 
 }  // namespace
 
-Status UrlOpener::Open(std::string_view url) {
+base::Status UrlOpener::Open(std::string_view url) {
     ReapFinished();
-    if (!Acceptable(url)) return Error{"only http and https addresses can be opened"};
+    if (!Acceptable(url)) return base::Error{"only http and https addresses can be opened"};
     std::string program = "xdg-open";
     std::string address(url);
     char* argv[] = {program.data(), address.data(), nullptr};
     pid_t pid = 0;
     int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) return Error{"cannot start xdg-open: " + std::string(std::strerror(rc))};
+    if (rc != 0) return base::Error{"cannot start xdg-open: " + std::string(std::strerror(rc))};
     Children().push_back(pid);
     return {};
 }

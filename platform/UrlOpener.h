@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -9,7 +9,7 @@ namespace platform {
 // vector: no shell ever sees the address). Only http and https addresses are opened.
 class UrlOpener {
 public:
-    static Status Open(std::string_view url);
+    static base::Status Open(std::string_view url);
 };
 
 }  // namespace platform

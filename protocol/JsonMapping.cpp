@@ -5,78 +5,78 @@
 
 namespace protocol::detail {
 
-std::string Read(const Json& json, int& out) {
+base::Status Read(const Json& json, int& out) {
     if (json.is_number_unsigned()) {
         auto value = json.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(INT_MAX)) return ": number out of range";
+        if (value > static_cast<std::uint64_t>(INT_MAX)) return base::Error{": number out of range"};
         out = static_cast<int>(value);
         return {};
     }
     if (json.is_number_integer()) {
         auto value = json.get<std::int64_t>();
-        if (value < INT_MIN || value > INT_MAX) return ": number out of range";
+        if (value < INT_MIN || value > INT_MAX) return base::Error{": number out of range"};
         out = static_cast<int>(value);
         return {};
     }
-    if (!json.is_number()) return ": expected a number";
+    if (!json.is_number()) return base::Error{": expected a number"};
     // JSON has one number type: 5.0 is a fine 5, but 5.5 is not a whole number.
     double value = json.get<double>();
-    if (value != std::floor(value)) return ": expected a whole number";
-    if (value < INT_MIN || value > INT_MAX) return ": number out of range";
+    if (value != std::floor(value)) return base::Error{": expected a whole number"};
+    if (value < INT_MIN || value > INT_MAX) return base::Error{": number out of range"};
     out = static_cast<int>(value);
     return {};
 }
 
-std::string Read(const Json& json, bool& out) {
-    if (!json.is_boolean()) return ": expected true or false";
+base::Status Read(const Json& json, bool& out) {
+    if (!json.is_boolean()) return base::Error{": expected true or false"};
     out = json.get<bool>();
     return {};
 }
 
-std::string Read(const Json& json, double& out) {
-    if (!json.is_number()) return ": expected a number";
+base::Status Read(const Json& json, double& out) {
+    if (!json.is_number()) return base::Error{": expected a number"};
     double value = json.get<double>();
-    if (!std::isfinite(value)) return ": number out of range";
+    if (!std::isfinite(value)) return base::Error{": number out of range"};
     out = value;
     return {};
 }
 
-std::string Read(const Json& json, std::string& out) {
+base::Status Read(const Json& json, std::string& out) {
     if (json.is_null()) {
         out.clear();
         return {};
     }
-    if (!json.is_string()) return ": expected a string";
+    if (!json.is_string()) return base::Error{": expected a string"};
     out = json.get_ref<const std::string&>();
     return {};
 }
 
-std::string Read(const Json& json, DateTime& out) {
+base::Status Read(const Json& json, DateTime& out) {
     if (json.is_null()) {
         out.reset();
         return {};
     }
-    if (!json.is_string()) return ": expected a date-time text";
+    if (!json.is_string()) return base::Error{": expected a date-time text"};
     const auto& text = json.get_ref<const std::string&>();
     if (text.empty()) {
         out.reset();
         return {};
     }
     out = ParseDateTime(text);
-    if (!out) return ": not an ISO 8601 date-time: \"" + text + "\"";
+    if (!out) return base::Error{": not an ISO 8601 date-time: \"" + text + "\""};
     return {};
 }
 
-std::string Read(const Json& json, Grid& out) {
+base::Status Read(const Json& json, Grid& out) {
     if (json.is_null()) return {};
     const char* shape = ": expected 5 rows of 5 numbers";
-    if (!json.is_array() || json.size() != 5) return shape;
+    if (!json.is_array() || json.size() != 5) return base::Error{shape};
     for (std::size_t row = 0; row < 5; ++row) {
         const Json& cells = json[row];
-        if (!cells.is_array() || cells.size() != 5) return shape;
+        if (!cells.is_array() || cells.size() != 5) return base::Error{shape};
         for (std::size_t column = 0; column < 5; ++column) {
-            std::string why = Read(cells[column], out[row][column]);
-            if (!why.empty()) return At(row, At(column, why));
+            auto read = Read(cells[column], out[row][column]);
+            if (!read) return base::Error{At(row, At(column, read.ErrorText()))};
         }
     }
     return {};

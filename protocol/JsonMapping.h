@@ -3,6 +3,7 @@
 // Reading: absent members keep their defaults, null strings read as "", null date-times as
 // none, and a member of the wrong type fails the whole read with a message naming its path.
 // Nothing here throws: a failed read is a result with an error text.
+#include "base/ErrorOr.h"
 #include "protocol/DateTime.h"
 #include "protocol/Grid.h"
 #include "protocol/WireFields.h"
@@ -18,33 +19,6 @@
 namespace protocol {
 
 using Json = nlohmann::json;
-
-template <class T>
-class ReadResult {
-public:
-    static ReadResult Success(T value) {
-        ReadResult r;
-        r._value = std::move(value);
-        return r;
-    }
-    static ReadResult Failure(std::string error) {
-        ReadResult r;
-        r._error = std::move(error);
-        return r;
-    }
-
-    explicit operator bool() const { return _value.has_value(); }
-    const T& operator*() const& { return *_value; }
-    T& operator*() & { return *_value; }
-    T&& operator*() && { return std::move(*_value); }
-    const T* operator->() const { return &*_value; }
-    T* operator->() { return &*_value; }
-    const std::string& Error() const { return _error; }
-
-private:
-    std::optional<T> _value;
-    std::string _error;
-};
 
 namespace detail {
 
@@ -69,20 +43,20 @@ inline std::string At(const char* name, const std::string& why) {
     return std::string(".").append(name).append(why);
 }
 
-// Each Read returns "" on success, else the failure as ": why", to which the callers on the way
+// Each Read fails with ": why", to which the callers on the way
 // out prepend the member path (".user.user_item[2]").
-std::string Read(const Json& json, int& out);
-std::string Read(const Json& json, bool& out);
-std::string Read(const Json& json, double& out);
-std::string Read(const Json& json, std::string& out);
-std::string Read(const Json& json, DateTime& out);
-std::string Read(const Json& json, Grid& out);
+base::Status Read(const Json& json, int& out);
+base::Status Read(const Json& json, bool& out);
+base::Status Read(const Json& json, double& out);
+base::Status Read(const Json& json, std::string& out);
+base::Status Read(const Json& json, DateTime& out);
+base::Status Read(const Json& json, Grid& out);
 template <class T>
-std::string Read(const Json& json, std::vector<T>& out);
+base::Status Read(const Json& json, std::vector<T>& out);
 template <class T>
-std::string Read(const Json& json, std::optional<T>& out);
+base::Status Read(const Json& json, std::optional<T>& out);
 template <WireRecord T>
-std::string Read(const Json& json, T& out);
+base::Status Read(const Json& json, T& out);
 
 Json Write(int value);
 Json Write(bool value);
@@ -107,18 +81,17 @@ public:
 
     template <class F>
     void operator()(const char* name, F& field) {
-        if (!_failure.empty()) return;
+        if (!_status) return;
         auto it = _object.find(name);
         if (it == _object.end()) return;
-        std::string why = Read(*it, field);
-        if (!why.empty()) _failure = At(name, why);
+        if (auto read = Read(*it, field); !read) _status = base::Error{At(name, read.ErrorText())};
     }
 
-    std::string& Failure() { return _failure; }
+    base::Status& Status() { return _status; }
 
 private:
     const Json& _object;
-    std::string _failure;
+    base::Status _status;
 };
 
 class FieldWriter {
@@ -135,20 +108,20 @@ private:
 };
 
 template <class T>
-std::string Read(const Json& json, std::vector<T>& out) {
+base::Status Read(const Json& json, std::vector<T>& out) {
     out.clear();
     if (json.is_null()) return {};
-    if (!json.is_array()) return ": expected an array";
+    if (!json.is_array()) return base::Error{": expected an array"};
     out.resize(json.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        std::string why = Read(json[i], out[i]);
-        if (!why.empty()) return At(i, why);
+        auto read = Read(json[i], out[i]);
+        if (!read) return base::Error{At(i, read.ErrorText())};
     }
     return {};
 }
 
 template <class T>
-std::string Read(const Json& json, std::optional<T>& out) {
+base::Status Read(const Json& json, std::optional<T>& out) {
     if (json.is_null()) {
         out.reset();
         return {};
@@ -158,12 +131,12 @@ std::string Read(const Json& json, std::optional<T>& out) {
 }
 
 template <WireRecord T>
-std::string Read(const Json& json, T& out) {
+base::Status Read(const Json& json, T& out) {
     if (json.is_null()) return {};
-    if (!json.is_object()) return ": expected an object";
+    if (!json.is_object()) return base::Error{": expected an object"};
     FieldReader reader(json);
     T::VisitFields(out, reader);
-    return std::move(reader.Failure());
+    return std::move(reader.Status());
 }
 
 template <class T>
@@ -201,33 +174,32 @@ std::string WriteJson(const T& value) {
 }
 
 template <class T>
-ReadResult<T> FromJson(const Json& json) {
+base::ErrorOr<T> FromJson(const Json& json) {
     // A whole body must be an object: a bare null would otherwise read as a successful answer.
     if constexpr (WireRecord<T>) {
-        if (!json.is_object()) return ReadResult<T>::Failure("expected an object");
+        if (!json.is_object()) return base::Error{"expected an object"};
     }
     T value{};
-    std::string why = detail::Read(json, value);
-    if (!why.empty()) return ReadResult<T>::Failure(detail::Describe(why));
-    return ReadResult<T>::Success(std::move(value));
+    if (auto read = detail::Read(json, value); !read) return base::Error{detail::Describe(read.ErrorText())};
+    return value;
 }
 
 template <class T>
-ReadResult<T> ReadJson(std::string_view text) {
+base::ErrorOr<T> ReadJson(std::string_view text) {
     std::string error;
     auto json = detail::Parse(text, error);
-    if (!json) return ReadResult<T>::Failure(std::move(error));
+    if (!json) return base::Error{std::move(error)};
     return FromJson<T>(*json);
 }
 
 // Answers the server sends bare (a JSON array) are read as the one member `shell` of T;
 // an empty shell reads the body as T itself.
 template <class T>
-ReadResult<T> ReadAnswer(std::string_view body, std::string_view shell) {
+base::ErrorOr<T> ReadAnswer(std::string_view body, std::string_view shell) {
     if (shell.empty()) return ReadJson<T>(body);
     std::string error;
     auto json = detail::Parse(body, error);
-    if (!json) return ReadResult<T>::Failure(std::move(error));
+    if (!json) return base::Error{std::move(error)};
     Json wrapped = Json::object();
     wrapped[std::string(shell)] = std::move(*json);
     return FromJson<T>(wrapped);

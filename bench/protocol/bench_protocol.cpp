@@ -111,7 +111,7 @@ BENCHMARK(BM_SpecDownloadParse);
 void BM_SpecDownloadRecords(benchmark::State& state) {
     for (auto _ : state) {
         auto result = protocol::ReadJson<ResPacketGetSpecData_All>(SpecBody());
-        if (!result) state.SkipWithError(result.Error().c_str());
+        if (!result) state.SkipWithError(result.ErrorText().c_str());
         benchmark::DoNotOptimize(result);
     }
 }
@@ -125,7 +125,7 @@ BENCHMARK(BM_LobbyStateParse);
 void BM_LobbyStateRecords(benchmark::State& state) {
     for (auto _ : state) {
         auto result = protocol::ReadJson<ResPacketGetGameInfo>(LobbyBody());
-        if (!result) state.SkipWithError(result.Error().c_str());
+        if (!result) state.SkipWithError(result.ErrorText().c_str());
         benchmark::DoNotOptimize(result);
     }
 }

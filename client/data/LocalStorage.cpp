@@ -6,13 +6,13 @@
 
 #include <charconv>
 
-platform::ErrorOr<std::unique_ptr<LocalStorage>> LocalStorage::Open(const std::filesystem::path& dataDir) {
+base::ErrorOr<std::unique_ptr<LocalStorage>> LocalStorage::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir / "secure", ec);
     if (!ec) std::filesystem::create_directories(dataDir / "prefs", ec);
-    if (ec) return platform::Error{"cannot create the preference folders: " + ec.message()};
+    if (ec) return base::Error{"cannot create the preference folders: " + ec.message()};
     auto obscured = platform::ObscuredPrefStore::Open(dataDir / "secure");
-    if (!obscured) return platform::Error{"cannot open the obscured store: " + obscured.ErrorText()};
+    if (!obscured) return base::Error{"cannot open the obscured store: " + obscured.ErrorText()};
     return std::unique_ptr<LocalStorage>(new LocalStorage(obscured.Release(), platform::PrefStore(dataDir / "prefs")));
 }
 

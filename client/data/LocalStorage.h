@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 // What the game keeps on the device: the four records in the obscured store, the rating flag
 // in the plain one. A record that cannot be read back reads as missing.
 class LocalStorage {
 public:
-    static platform::ErrorOr<std::unique_ptr<LocalStorage>> Open(const std::filesystem::path& dataDir);
+    static base::ErrorOr<std::unique_ptr<LocalStorage>> Open(const std::filesystem::path& dataDir);
 
     std::optional<std::string> ReadRecord(std::string_view key) const;
     void WriteRecord(std::string_view key, std::string_view json);

@@ -19,7 +19,7 @@ std::optional<T> ReadStored(const LocalStorage& storage, const char* key) {
     if (!text) return std::nullopt;
     auto record = protocol::ReadJson<T>(*text);
     if (!record) {
-        spdlog::warn("stored {} unreadable ({}); starting from a new record", key, record.Error());
+        spdlog::warn("stored {} unreadable ({}); starting from a new record", key, record.ErrorText());
         return std::nullopt;
     }
     return std::move(*record);

@@ -47,7 +47,7 @@ void SpecDataManager::LoadSpecData() {
     if (!text) return;
     auto stored = protocol::ReadJson<StoredSpecData>(*text);
     if (!stored) {
-        spdlog::warn("cached spec tables unreadable ({}); fetching them again", stored.Error());
+        spdlog::warn("cached spec tables unreadable ({}); fetching them again", stored.ErrorText());
         return;
     }
     if (stored->layout != cacheLayout) {

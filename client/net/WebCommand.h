@@ -54,7 +54,7 @@ public:
                 return "answer without " + member;
         }
         auto answer = protocol::FromJson<RES_PACKET>(json);
-        if (!answer) return "unreadable answer: " + answer.Error();
+        if (!answer) return "unreadable answer: " + answer.ErrorText();
         if (refuseNonZeroCode && answer->code != 0) return "refused with code " + std::to_string(answer->code);
         if (OnComplete) OnComplete(*answer);
         return {};

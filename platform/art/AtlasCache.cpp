@@ -113,7 +113,7 @@ bool AtlasCache::Load(const std::string& key, SvgAtlas& atlas) const {
     return true;
 }
 
-Status AtlasCache::Store(const SvgAtlas& atlas) const {
+base::Status AtlasCache::Store(const SvgAtlas& atlas) const {
     std::error_code ec;
     std::filesystem::create_directories(_dir, ec);
     const auto file = FileFor(atlas._key);
@@ -121,7 +121,7 @@ Status AtlasCache::Store(const SvgAtlas& atlas) const {
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return Error{"cannot write " + temp.string()};
+        if (!out) return base::Error{"cannot write " + temp.string()};
         Writer w(out);
         out.write(kMagic, sizeof kMagic);
         w.Str(atlas._key);
@@ -141,14 +141,14 @@ Status AtlasCache::Store(const SvgAtlas& atlas) const {
         out.flush();
         if (!out) {
             std::filesystem::remove(temp, ec);
-            return Error{"cannot write " + temp.string()};
+            return base::Error{"cannot write " + temp.string()};
         }
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         const auto why = ec.message();
         std::filesystem::remove(temp, ec);
-        return Error{"cannot move " + temp.string() + " into place: " + why};
+        return base::Error{"cannot move " + temp.string() + " into place: " + why};
     }
     Prune();
     return {};

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 #include "platform/art/SvgAtlas.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ public:
     // False when there is no entry for the key or it is damaged; `atlas` is then unchanged.
     bool Load(const std::string& key, SvgAtlas& atlas) const;
     // Keeps the newest few entries so resizing the window does not fill the disk.
-    Status Store(const SvgAtlas& atlas) const;
+    base::Status Store(const SvgAtlas& atlas) const;
 
 private:
     void Prune() const;

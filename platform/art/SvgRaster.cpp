@@ -28,7 +28,7 @@ std::string TakeMessage(GError* error, const char* fallback) {
 
 // Reads `data-slice` from the root element only, so a nested element cannot change it.
 // Borders are checked in the art's own units, so a picture is valid at every scale or at none.
-ErrorOr<SliceBorders> ReadSliceBorders(std::string_view svg, double width, double height, float scale) {
+base::ErrorOr<SliceBorders> ReadSliceBorders(std::string_view svg, double width, double height, float scale) {
     auto start = svg.find("<svg");
     if (start == std::string_view::npos) return SliceBorders{};
     auto end = svg.find('>', start);
@@ -40,9 +40,9 @@ ErrorOr<SliceBorders> ReadSliceBorders(std::string_view svg, double width, doubl
     std::vector<double> v;
     for (double x; in >> x;) v.push_back(x);
     if (!in.eof() || (v.size() != 1 && v.size() != 4) || std::any_of(v.begin(), v.end(), [](double x) { return x < 0; }))
-        return Error{"data-slice needs one or four non-negative numbers, got \"" + match[1].str() + "\""};
+        return base::Error{"data-slice needs one or four non-negative numbers, got \"" + match[1].str() + "\""};
     if (v.size() == 1) v.assign(4, v[0]);
-    if (v[0] + v[2] >= width || v[1] + v[3] >= height) return Error{"data-slice borders leave no middle to stretch"};
+    if (v[0] + v[2] >= width || v[1] + v[3] >= height) return base::Error{"data-slice borders leave no middle to stretch"};
     auto px = [scale](double x) { return static_cast<int>(std::lround(x * scale)); };
     return SliceBorders{px(v[0]), px(v[1]), px(v[2]), px(v[3])};
 }
@@ -78,23 +78,23 @@ void CopyStraightAlpha(cairo_surface_t* surface, RasterImage& image) {
 
 }  // namespace
 
-ErrorOr<SvgSprite> RasteriseSvg(std::string_view svg, float scale) {
-    if (!(scale > 0)) return Error{"scale must be above zero"};
+base::ErrorOr<SvgSprite> RasteriseSvg(std::string_view svg, float scale) {
+    if (!(scale > 0)) return base::Error{"scale must be above zero"};
     SvgSprite result;
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, GObjectDeleter> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
-    if (!handle) return Error{TakeMessage(error, "not an SVG document")};
+    if (!handle) return base::Error{TakeMessage(error, "not an SVG document")};
     gdouble width = 0, height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &width, &height))
-        return Error{"the root element needs a width and a height"};
+        return base::Error{"the root element needs a width and a height"};
     RasterImage& image = result.image;
     image.width = static_cast<int>(std::lround(width * scale));
     image.height = static_cast<int>(std::lround(height * scale));
     if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide)
-        return Error{"drawn size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " is out of range"};
+        return base::Error{"drawn size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " is out of range"};
     auto slice = ReadSliceBorders(svg, width, height, scale);
-    if (!slice) return Error{slice.ErrorText()};
+    if (!slice) return base::Error{slice.ErrorText()};
     result.slice = slice.Value();
     KeepMiddle(result.slice.left, result.slice.right, image.width);
     KeepMiddle(result.slice.top, result.slice.bottom, image.height);
@@ -104,7 +104,7 @@ ErrorOr<SvgSprite> RasteriseSvg(std::string_view svg, float scale) {
     std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(surface.get()));
     const RsvgRectangle viewport{0, 0, static_cast<double>(image.width), static_cast<double>(image.height)};
     if (!rsvg_handle_render_document(handle.get(), cairo.get(), &viewport, &error))
-        return Error{TakeMessage(error, "could not be drawn")};
+        return base::Error{TakeMessage(error, "could not be drawn")};
     cairo_surface_flush(surface.get());
     CopyStraightAlpha(surface.get(), image);
     return result;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ErrorOr.h"
+#include "base/ErrorOr.h"
 
 namespace platform {
 
@@ -28,6 +28,6 @@ struct SvgSprite {
 
 // Draws an SVG document at `scale` times its own pixel size. The art declares its 9-slice
 // borders, in its own units, with a `data-slice="left top right bottom"` attribute on the root.
-ErrorOr<SvgSprite> RasteriseSvg(std::string_view svg, float scale);
+base::ErrorOr<SvgSprite> RasteriseSvg(std::string_view svg, float scale);
 
 }  // namespace platform

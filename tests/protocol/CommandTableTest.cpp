@@ -51,7 +51,7 @@ TEST(CommandTable, ShellAnswersReadAndWriteBareArrays) {
                 if (c.shell.empty()) return;
                 ++shells;
                 auto read = protocol::ReadAnswer<Answer>("[{}]", c.shell);
-                ASSERT_TRUE(read) << c.name << ": " << read.Error();
+                ASSERT_TRUE(read) << c.name << ": " << read.ErrorText();
                 EXPECT_EQ(protocol::ToJson(*read)[std::string(c.shell)].size(), 1u) << c.name;
                 EXPECT_EQ(protocol::WriteAnswer(Answer{}, c.shell), "[]") << c.name;
             };

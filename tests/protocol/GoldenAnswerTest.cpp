@@ -19,7 +19,7 @@ sys_seconds At(int y, unsigned mo, unsigned d, int h, int mi, int s) {
 template <class T>
 T MustRead(const char* body, std::string_view shell = "") {
     auto result = protocol::ReadAnswer<T>(body, shell);
-    EXPECT_TRUE(result) << result.Error();
+    EXPECT_TRUE(result) << result.ErrorText();
     return result ? *result : T{};
 }
 
@@ -219,7 +219,7 @@ TEST(GoldenAnswer, OneSpecTableIsABareArray) {
 TEST(GoldenAnswer, AnErrorObjectIsNoTableArray) {
     auto res = protocol::ReadAnswer<ResPacketGetSpecData_Exp>(R"({"code":500})", "spec_exp");
     ASSERT_FALSE(res);
-    EXPECT_NE(res.Error().find("spec_exp: expected an array"), std::string::npos) << res.Error();
+    EXPECT_NE(res.ErrorText().find("spec_exp: expected an array"), std::string::npos) << res.ErrorText();
 }
 
 TEST(GoldenAnswer, AllSpecTables) {

@@ -124,7 +124,7 @@ TEST(GoldenRequest, BadUtf8IsReplacedNotThrown) {
     req.social_name = "Mi\xffna";
     auto body = protocol::WriteJson(req);
     auto back = protocol::ReadJson<ReqPacketUserLogin>(body);
-    ASSERT_TRUE(back) << back.Error();
+    ASSERT_TRUE(back) << back.ErrorText();
     EXPECT_EQ(back->social_name, "Mi\xef\xbf\xbdna");
 }
 

@@ -112,14 +112,14 @@ TYPED_TEST(RoundTrip, ReadsBackEveryMember) {
     EXPECT_EQ(protocol::ToJson(original).size(), counter.count) << "two fields share a wire name: " << written;
 
     auto back = protocol::ReadJson<TypeParam>(written);
-    ASSERT_TRUE(back) << back.Error();
+    ASSERT_TRUE(back) << back.ErrorText();
     EXPECT_EQ(protocol::WriteJson(*back), written);
 }
 
 TYPED_TEST(RoundTrip, DefaultRecordReadsBack) {
     std::string written = protocol::WriteJson(TypeParam{});
     auto back = protocol::ReadJson<TypeParam>(written);
-    ASSERT_TRUE(back) << back.Error();
+    ASSERT_TRUE(back) << back.ErrorText();
     EXPECT_EQ(protocol::WriteJson(*back), written);
 }
 

@@ -32,10 +32,10 @@ TEST_P(UserRecordRules, ReadsByTheWireRules) {
     auto result = protocol::ReadJson<PacketUserDataInfo>(c.body);
     if (c.errorPart) {
         ASSERT_FALSE(result) << "read succeeded";
-        EXPECT_NE(result.Error().find(c.errorPart), std::string::npos) << result.Error();
+        EXPECT_NE(result.ErrorText().find(c.errorPart), std::string::npos) << result.ErrorText();
         return;
     }
-    ASSERT_TRUE(result) << result.Error();
+    ASSERT_TRUE(result) << result.ErrorText();
     c.check(*result);
 }
 
@@ -113,9 +113,9 @@ class GridRules : public testing::TestWithParam<GridCase> {};
 TEST_P(GridRules, NeedsFiveRowsOfFive) {
     const auto& c = GetParam();
     auto result = protocol::ReadJson<PacketDailyBingoData>(std::string(R"({"base_map":)") + c.baseMap + "}");
-    EXPECT_EQ(static_cast<bool>(result), c.ok) << result.Error();
+    EXPECT_EQ(static_cast<bool>(result), c.ok) << result.ErrorText();
     if (!c.ok) {
-        EXPECT_NE(result.Error().find("base_map"), std::string::npos) << result.Error();
+        EXPECT_NE(result.ErrorText().find("base_map"), std::string::npos) << result.ErrorText();
     }
 }
 
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GridRules, IndexedRowThenColumn) {
     auto result = protocol::ReadJson<PacketDailyBingoData>(
         R"({"base_map":[[1,16,31,46,61],[2,17,32,47,62],[3,18,99,48,63],[4,19,34,49,64],[5,20,35,50,65]]})");
-    ASSERT_TRUE(result) << result.Error();
+    ASSERT_TRUE(result) << result.ErrorText();
     EXPECT_EQ(result->base_map[0][1], 16);  // top row, I column
     EXPECT_EQ(result->base_map[2][2], 99);  // free centre
     EXPECT_EQ(result->base_map[4][0], 5);   // bottom row, B column
@@ -142,14 +142,14 @@ TEST(GridRules, IndexedRowThenColumn) {
 TEST(AbsentRecords, OptionalRecordIsNoneWhenAbsentOrNull) {
     for (const char* body : {R"({})", R"({"userMessage":null})"}) {
         auto result = protocol::ReadJson<PacketMessageAccept>(body);
-        ASSERT_TRUE(result) << result.Error();
+        ASSERT_TRUE(result) << result.ErrorText();
         EXPECT_FALSE(result->userMessage) << body;
     }
 }
 
 TEST(AbsentRecords, NestedRecordLeftOutReadsAsZeroValues) {
     auto result = protocol::ReadJson<ResPacketGameEnd>(R"({"code":0,"data":{"user":{"coin":9}}})");
-    ASSERT_TRUE(result) << result.Error();
+    ASSERT_TRUE(result) << result.ErrorText();
     EXPECT_EQ(result->data.user.coin, 9);
     EXPECT_EQ(result->data.postRankInfo.my_rank, 0);
     EXPECT_TRUE(result->data.postRankInfo.ranking_list.empty());
@@ -157,7 +157,7 @@ TEST(AbsentRecords, NestedRecordLeftOutReadsAsZeroValues) {
 
 TEST(AbsentRecords, RefusalWithoutDataKeepsTheCode) {
     auto result = protocol::ReadJson<ResPacketGameStart>(R"({"code":301})");
-    ASSERT_TRUE(result) << result.Error();
+    ASSERT_TRUE(result) << result.ErrorText();
     EXPECT_EQ(result->code, 301);
     EXPECT_TRUE(result->data.bingo_data.empty());
 }

@@ -31,7 +31,7 @@ TEST(GameDataManager, StartAnswerReplacesTheStockAndEmptiesTheUsedItems) {
     auto answer = protocol::ReadJson<PacketGameStartInfo>(
         R"({"game_key": 9, "count_remain_bingo": 50, "reduce_start": 10,
             "user_item": [{"item_idx": 4, "count": 2}, {"item_idx": 3, "count": 0}]})");
-    ASSERT_TRUE(answer) << answer.Error();
+    ASSERT_TRUE(answer) << answer.ErrorText();
     GameDataManager::ApplyStartAnswer(*answer);
     ASSERT_TRUE(GameDataManager::gameStartInfo);
     EXPECT_EQ(GameDataManager::gameStartInfo->game_key, 9);
@@ -45,7 +45,7 @@ TEST(GameDataManager, StartAnswerWithoutAStockLeavesItEmpty) {
     GameDataManager::Reset();
     GameDataManager::userItems[1] = {1, 5};
     auto answer = protocol::ReadJson<PacketGameStartInfo>(R"({"game_key": 1, "bingo_data": []})");
-    ASSERT_TRUE(answer) << answer.Error();
+    ASSERT_TRUE(answer) << answer.ErrorText();
     GameDataManager::ApplyStartAnswer(*answer);
     EXPECT_TRUE(GameDataManager::userItems.empty());
     GameDataManager::Reset();
