@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "client/core/core/SoundPlayer.h"
 #include "client/core/generators/SeededRandomSource.h"
-#include "client/match/GameDataManager.h"
 
 namespace Tarsel::Code::Infrastructure::Collections {
 
@@ -19,7 +19,16 @@ bool Contains(const std::vector<int>& numbers, int number) {
 
 BingoCardsCollection::BingoCardsCollection() : _random(Generators::SeededRandomSource::Shared()) {}
 
-BingoCardsCollection::BingoCardsCollection(Generators::Interfaces::IRandomSource& random) : _random(random) {}
+BingoCardsCollection::BingoCardsCollection(GameDataManager& match)
+    : _match(&match), _random(Generators::SeededRandomSource::Shared()) {}
+
+BingoCardsCollection::BingoCardsCollection(GameDataManager& match, Generators::Interfaces::IRandomSource& random)
+    : _match(&match), _random(random) {}
+
+GameDataManager& BingoCardsCollection::Match() const {
+    if (!_match) throw std::logic_error("the cards collection is used before a match is attached");
+    return *_match;
+}
 
 BingoCardsCollection& BingoCardsCollection::Default() {
     static BingoCardsCollection instance;
@@ -120,7 +129,7 @@ std::vector<int> BingoCardsCollection::DrawNumbersFromEachCard(int eachCount, Ca
 }
 
 std::vector<std::optional<BingoUIData>> BingoCardsCollection::GetBingoUIIDatas() const {
-    int layoutCount = static_cast<int>(GameDataManager::bingoCardsLayout);
+    int layoutCount = static_cast<int>(Match().bingoCardsLayout);
     // An undefined layout has no card count: the result holds exactly the cards there are,
     // and a layout smaller than the cards never drops one.
     std::size_t size = layoutCount >= 1 && layoutCount <= 4 ? std::max<std::size_t>(layoutCount, _bingoCards.size())
@@ -136,7 +145,7 @@ void BingoCardsCollection::ShowRemainsAllBingoCards(const std::vector<int>& rema
 }
 
 void BingoCardsCollection::PutItem(int itemIndex, const std::vector<int>& numbers) {
-    GameDataManager::markByItem = true;
+    Match().markByItem = true;
     bool took = false;
     for (Card* card : _bingoCards)
         if (card->PutItem(itemIndex, numbers)) took = true;

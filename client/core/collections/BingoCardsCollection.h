@@ -3,18 +3,21 @@
 
 #include "client/core/collections/Interfaces/IBingoCardsCollection.h"
 #include "client/core/generators/Interfaces/IRandomSource.h"
+#include "client/match/GameDataManager.h"
 
 namespace Tarsel::Code::Infrastructure::Collections {
 
-// The one to four cards of the running match, in creation order. Process-wide through
-// Default(); emptied when the match scene ends.
+// The one to four cards of a match, in creation order, with that match's state. The match
+// scene's collection is the process-wide Default(), attached to the scene's state when the
+// scene is built and emptied when it ends.
 class BingoCardsCollection final : public Interfaces::IBingoCardsCollection {
 public:
     // Draws use the shared random source unless one is given.
-    BingoCardsCollection();
-    explicit BingoCardsCollection(Generators::Interfaces::IRandomSource& random);
+    explicit BingoCardsCollection(GameDataManager& match);
+    BingoCardsCollection(GameDataManager& match, Generators::Interfaces::IRandomSource& random);
 
     static BingoCardsCollection& Default();
+    void Attach(GameDataManager& match) { _match = &match; }
 
     void AddCard(Card& card) override;
     void RemoveCard(const Card& card) override;
@@ -35,9 +38,14 @@ public:
     const Card& At(int index) const { return *_bingoCards[index]; }
 
 private:
+    BingoCardsCollection();
+    // Fails loudly when used before a match is attached.
+    GameDataManager& Match() const;
+
     using CandidatesOf = std::vector<int> (Card::*)() const;
     std::vector<int> DrawNumbersFromEachCard(int eachCount, CandidatesOf candidatesOf);
 
+    GameDataManager* _match = nullptr;
     Generators::Interfaces::IRandomSource& _random;
     std::vector<Card*> _bingoCards;
 };

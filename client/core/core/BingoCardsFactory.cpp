@@ -6,15 +6,14 @@
 
 #include "client/core/core/CoreSceneObjectsLocator.h"
 #include "client/core/models/CardNumbersRecord.h"
-#include "client/match/GameDataManager.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
 
 namespace {
 
 // The records must make every card of the layout, or no card is made.
-bool RecordsCanMake(int count) {
-    const auto& info = GameDataManager::gameStartInfo;
+bool RecordsCanMake(const GameDataManager& match, int count) {
+    const auto& info = match.gameStartInfo;
     if (!info) {
         spdlog::error("cards not created: no start answer");
         return false;
@@ -38,7 +37,11 @@ bool RecordsCanMake(int count) {
 bool BingoCardsFactory::CreateAndLayout(Layout::BingoCardsLayout layout) {
     int count = static_cast<int>(layout);
     if (count < 1 || count > 4) return false;
-    if (!RecordsCanMake(count)) return false;
+    if (!match) {
+        spdlog::error("cards not created: the factory has no match state");
+        return false;
+    }
+    if (!RecordsCanMake(*match, count)) return false;
     auto* layoutManager = CoreSceneObjectsLocator::Default().CardsLayoutManager();
     if (!layoutManager) {
         spdlog::error("cards not created: no layout manager in the scene");
@@ -47,7 +50,7 @@ bool BingoCardsFactory::CreateAndLayout(Layout::BingoCardsLayout layout) {
     const engine::Vec2 spawn[] = {layoutManager->SingleCardLayoutPosition(), layoutManager->TwoCardsLayoutPosition(),
                                   layoutManager->ThreeCardsLayoutPosition(), layoutManager->FourCardsLayoutPosition()};
 
-    GameDataManager::bingoCardGenerateSequece = 0;
+    match->bingoCardGenerateSequece = 0;
     std::vector<engine::GameObject*> cards;
     for (int i = 0; i < count; ++i) {
         engine::GameObject& card = engine::Instantiate(bingoCardTemplate, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 #include "client/core/core/Interfaces/IBingoCardsFactory.h"
+#include "client/match/GameDataManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
@@ -9,6 +10,7 @@ namespace Tarsel::Code::Infrastructure::Core {
 class BingoCardsFactory final : public engine::Component, public Interfaces::IBingoCardsFactory {
 public:
     engine::Template bingoCardTemplate;
+    GameDataManager* match = nullptr;  // the scene's match state, wired when the scene is built
 
     bool CreateAndLayout(Layout::BingoCardsLayout layout) override;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/core/collections/BingoCardsCollection.h"
 #include "client/core/core/BingoCardsFactory.h"
 #include "client/core/core/DialogManager.h"
 #include "client/core/core/GeneratedNumbersManager.h"
@@ -156,10 +157,11 @@ void BuildDialog(GameObject& root) {
 
 }  // namespace
 
-engine::Template CoreSceneObjects::BingoCardTemplate() {
-    return {"BingoCard", [](GameObject& root) {
+engine::Template CoreSceneObjects::BingoCardTemplate(GameDataManager& match) {
+    return {"BingoCard", [&match](GameObject& root) {
                 root.GetTransform().SetSizeDelta({cardWidth, cardHeight});
                 auto& card = root.AddComponent<Views::BingoCardView>();
+                card.match = &match;
                 // The frame reaches a little past the card so its rim clears the cells.
                 Picture(Child(root, "Frame", {0, 0}, {cardWidth + 2 * frameOverhang, cardHeight + 2 * frameOverhang}),
                         "card_frame", engine::ImageType::Sliced);
@@ -220,8 +222,9 @@ engine::Template CoreSceneObjects::BingoBallTemplate() {
             }};
 }
 
-GameObject& CoreSceneObjects::Build(GameObject& canvas) {
-    engine::Template objects{"CoreSceneObjects", [](GameObject& root) {
+GameObject& CoreSceneObjects::Build(GameObject& canvas, GameDataManager& match) {
+    Collections::BingoCardsCollection::Default().Attach(match);
+    engine::Template objects{"CoreSceneObjects", [&match](GameObject& root) {
                                  Fill(root);
                                  GameObject& background = root.AddChild("Background");
                                  Fill(background);
@@ -232,7 +235,7 @@ GameObject& CoreSceneObjects::Build(GameObject& canvas) {
 
                                  GameObject& source = root.AddChild("BingoBallsSource");
                                  source.SetTag(Tags::BingoBallsSourceTag);
-                                 source.AddComponent<Generators::BingoBallsSource>();
+                                 source.AddComponent<Generators::BingoBallsSource>().match = &match;
 
                                  BuildBoard(root);
                                  BuildTube(root);
@@ -240,7 +243,9 @@ GameObject& CoreSceneObjects::Build(GameObject& canvas) {
 
                                  GameObject& factory = root.AddChild("BingoCardsFactory");
                                  factory.SetTag(Tags::BingoCardsFactoryTag);
-                                 factory.AddComponent<BingoCardsFactory>().bingoCardTemplate = BingoCardTemplate();
+                                 auto& cards = factory.AddComponent<BingoCardsFactory>();
+                                 cards.bingoCardTemplate = BingoCardTemplate(match);
+                                 cards.match = &match;
 
                                  BuildDialog(root);
                                  GameObject& ready = Child(root, "ReadySteadyGo", {0, 0}, {600, 200});

@@ -1,4 +1,5 @@
 #pragma once
+#include "client/match/GameDataManager.h"
 #include "engine/GameObject.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
@@ -10,12 +11,12 @@ struct CoreSceneObjects {
     static constexpr float cellSize = 112, cellPitch = 116;
     static constexpr float frameOverhang = 8;
 
-    static engine::Template BingoCardTemplate();
+    static engine::Template BingoCardTemplate(GameDataManager& match);
     static engine::Template GeneratedNumberTemplate();
     static engine::Template BingoBallTemplate();
-    // Builds them under `canvas` (which fills the screen); their components wake once all
-    // are built and wired.
-    static engine::GameObject& Build(engine::GameObject& canvas);
+    // Builds them under `canvas` (which fills the screen) for the match state `match`, which
+    // must outlive them; their components wake once all are built and wired.
+    static engine::GameObject& Build(engine::GameObject& canvas, GameDataManager& match);
 };
 
 }  // namespace Tarsel::Code::Infrastructure::Core

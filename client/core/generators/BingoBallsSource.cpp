@@ -1,7 +1,6 @@
 #include "client/core/generators/BingoBallsSource.h"
 
 #include "client/core/core/SoundPlayer.h"
-#include "client/match/GameDataManager.h"
 #include "engine/GameObject.h"
 
 namespace Tarsel::Code::Infrastructure::Generators {
@@ -25,12 +24,12 @@ int BingoBallsSource::GetRemainBallCount() const {
 }
 
 void BingoBallsSource::RequestNextBingoBall() {
-    if (GameDataManager::currentGameState != GameState::Playing || !_enabled) return;
+    if (!match || match->currentGameState != GameState::Playing || !_enabled) return;
     if (GetRemainBallCount() == 0) return;
     Models::BingoBall ball = _bingoBallGenerator->GenerateRandomBingoBall();
     _generated.Raise(*this, {ball});
     Core::SoundPlayer::Current().PlayVoice(ball.Number());
-    GameDataManager::lastGeneratedNumber = ball.Number();
+    match->lastGeneratedNumber = ball.Number();
 }
 
 }  // namespace Tarsel::Code::Infrastructure::Generators

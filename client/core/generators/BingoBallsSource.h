@@ -4,6 +4,7 @@
 #include "client/core/generators/BingoBallGenerator.h"
 #include "client/core/generators/EngineRandomSource.h"
 #include "client/core/generators/Interfaces/IBingoBallsSource.h"
+#include "client/match/GameDataManager.h"
 #include "engine/Component.h"
 
 namespace Tarsel::Code::Infrastructure::Generators {
@@ -15,6 +16,8 @@ public:
     void Begin(float frequency) override;
     void Stop() override;
     int GetRemainBallCount() const override;
+
+    GameDataManager* match = nullptr;  // the scene's match state: balls come only while it plays
 
 protected:
     void Awake() override;

@@ -8,7 +8,6 @@
 
 #include "client/core/core/SoundPlayer.h"
 #include "client/core/models/BingoLetterCaster.h"
-#include "client/match/GameDataManager.h"
 #include "client/match/GameDefines.h"
 #include "client/match/GameUtils.h"
 #include "client/match/ItemType.h"
@@ -68,7 +67,7 @@ DaubResult BingoCardModel::Clicked(int row, int column) {
         FailMark(index);
         return DaubResult::Fail;
     }
-    GameDataManager::markByItem = false;
+    _services.match.markByItem = false;
     Sound().PlaySfx("bt_ingame_marking");
     Mark(index, 1, false);
     return DaubResult::Success;
@@ -108,8 +107,8 @@ void BingoCardModel::Mark(int index, int gaugeUp, bool byItem) {
 
     if (auto effect = GameUtils::GetMarkedEffectType(cell.itemIndex); effect && _services.presenter)
         _services.presenter->ShowMarkedItemEffect(row, column, *effect);
-    if (cell.itemIndex == static_cast<int>(ItemType::Chest)) GameDataManager::addItem += 1;
-    if (cell.itemIndex == static_cast<int>(ItemType::MoneySquare)) GameDataManager::addCoin += 3;
+    if (cell.itemIndex == static_cast<int>(ItemType::Chest)) _services.match.addItem += 1;
+    if (cell.itemIndex == static_cast<int>(ItemType::MoneySquare)) _services.match.addCoin += 3;
     if (cell.itemIndex != 0) {
         if (_services.presenter) _services.presenter->RemoveItem(row, column);
         cell.itemIndex = 0;
@@ -121,7 +120,7 @@ void BingoCardModel::OnNumberMarked(int index, const Events::Args::CardNumberMar
     int combo = 0;
     if (args.Number == GameDefines::centerNumber) {
         combo = 0;
-    } else if (byItem || GameDataManager::markByItem) {
+    } else if (byItem || _services.match.markByItem) {
         // Item daubs count as single-card daubs, whatever the player touched during their flight.
         combo = 1;
     } else {
@@ -130,12 +129,12 @@ void BingoCardModel::OnNumberMarked(int index, const Events::Args::CardNumberMar
     _cardExp += GameUtils::CalculateExp(GetMarkingCount(), combo);
 
     switch (static_cast<ItemType>(args.ItemIndex)) {
-        case ItemType::DoubleXP: GameDataManager::isDoubleXp = true; break;
-        case ItemType::DoubleCoin: GameDataManager::isDoubleCoin = true; break;
+        case ItemType::DoubleXP: _services.match.isDoubleXp = true; break;
+        case ItemType::DoubleCoin: _services.match.isDoubleCoin = true; break;
         case ItemType::InstantWin:
             _instantWinCount += 1;
             ShowBingoEffect(false);
-            GameDataManager::remainBingo = std::max(0.0f, GameDataManager::remainBingo - 1);
+            _services.match.remainBingo = std::max(0.0f, _services.match.remainBingo - 1);
             break;
         case ItemType::Puzzle: _cardPuzzle += 1; break;
         case ItemType::Exp: _cardExp += 1; break;
@@ -198,7 +197,7 @@ void BingoCardModel::OnBingoButtonPressed() {
         }
     }
     // One bingo for the room per daub that completed something, however many patterns.
-    if (turned) GameDataManager::remainBingo = std::max(0.0f, GameDataManager::remainBingo - 1);
+    if (turned) _services.match.remainBingo = std::max(0.0f, _services.match.remainBingo - 1);
 }
 
 void BingoCardModel::MarkForce(const std::vector<int>& numbers) {
@@ -303,7 +302,7 @@ void BingoCardModel::ShowRemains(const std::vector<int>& remains) {
         int index = IndexOf(number);
         if (index < 0) continue;
         CardNumberModel& cell = _cells[index];
-        if (cell.marked || cell.endMark || number == GameDataManager::lastGeneratedNumber) continue;
+        if (cell.marked || cell.endMark || number == _services.match.lastGeneratedNumber) continue;
         cell.endMark = true;
         if (_services.presenter) _services.presenter->ShowEndMark(cell.verticalIndex, index % ColumnsCount);
     }

@@ -13,11 +13,13 @@
 #include "client/core/models/NumberGrid.h"
 #include "client/core/views/Interfaces/ICardPresenter.h"
 #include "client/core/views/Interfaces/IBingoCardViewController.h"
+#include "client/match/GameDataManager.h"
 
 namespace Tarsel::Code::Infrastructure::Models {
 
 // What a card needs around it. The presenter may be absent (rules without a screen).
 struct CardServices {
+    GameDataManager& match;
     Core::Interfaces::IGeneratedNumbersManager& board;
     Collections::Interfaces::IBingoCardsCollection& collection;
     Core::Interfaces::IScheduler& scheduler;

@@ -9,15 +9,18 @@
 #include "client/core/models/Tags.h"
 #include "client/core/views/EffectsService.h"
 #include "client/core/views/Interfaces/IItemGaugeViewController.h"
-#include "client/match/GameDataManager.h"
 #include "client/match/GameDefines.h"
 #include "engine/Engine.h"
 
 namespace Tarsel::Code::Infrastructure::Views {
 
 void BingoCardView::Awake() {
-    int index = GameDataManager::bingoCardGenerateSequece++;
-    const auto& info = GameDataManager::gameStartInfo;
+    if (!match) {
+        spdlog::error("card not built: no match state");
+        return;
+    }
+    int index = match->bingoCardGenerateSequece++;
+    const auto& info = match->gameStartInfo;
     std::string why = "no start answer";
     std::optional<Models::NumberGrid> grid;
     if (info && index < static_cast<int>(info->bingo_data.size()))
@@ -47,7 +50,7 @@ void BingoCardView::Awake() {
                                        });
 
     _model = std::make_unique<Models::BingoCardModel>(
-        *grid, index, Models::CardServices{*board, Collections::BingoCardsCollection::Default(), *this, this});
+        *grid, index, Models::CardServices{*match, *board, Collections::BingoCardsCollection::Default(), *this, this});
     _model->numberMarked = [this](const Models::CardNumberModel& cell, const Events::Args::CardNumberMarkedEventArgs& args) {
         if (auto* view = CellAt(cell.verticalIndex, static_cast<int>(cell.columnLetter))) view->Marked.Raise(*view, args);
     };

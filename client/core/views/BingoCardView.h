@@ -7,6 +7,7 @@
 #include "client/core/models/BingoCardModel.h"
 #include "client/core/views/CardNumberView.h"
 #include "client/core/views/Interfaces/ICardPresenter.h"
+#include "client/match/GameDataManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
@@ -22,6 +23,7 @@ public:
     // Scene wiring: the cells [row * 5 + column] and the anchor of the bingo bursts.
     std::array<engine::Handle<CardNumberView>, 25> cells;
     engine::Handle<engine::GameObject> bingoEffectRoot;
+    GameDataManager* match = nullptr;  // the scene's match state
 
     // None when the card could not be built (no card record for its index).
     Models::BingoCardModel* Model() const { return _model.get(); }

@@ -1,5 +1,5 @@
 #pragma once
-#include "client/core/layout/BingoCardsLayout.h"
+#include "client/match/BingoCardsLayout.h"
 
 namespace Tarsel::Code::Infrastructure::Core::Interfaces {
 

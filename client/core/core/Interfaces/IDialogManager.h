@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "client/core/layout/BingoCardsLayout.h"
+#include "client/match/BingoCardsLayout.h"
 
 namespace Tarsel::Code::Infrastructure::Core::Interfaces {
 
