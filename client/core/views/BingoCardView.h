@@ -9,7 +9,7 @@
 #include "client/core/views/Interfaces/ICardPresenter.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Views {
 
