@@ -16,14 +16,14 @@
 #include "engine/Engine.h"
 #include "platform/DataDir.h"
 #include "platform/Logging.h"
-#include "platform/NullAudio.h"
-#include "platform/NullRenderer.h"
-#include "platform/PngWriter.h"
 #include "platform/RealTimeClock.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlRenderer.h"
-#include "platform/SdlWindow.h"
 #include "platform/VirtualClock.h"
+#include "platform/sdl/NullAudio.h"
+#include "platform/sdl/NullRenderer.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 

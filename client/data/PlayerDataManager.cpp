@@ -1,7 +1,7 @@
 #include "client/data/PlayerDataManager.h"
 
 #include "client/data/LocalKeys.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "protocol/JsonMapping.h"
 
 #include <spdlog/spdlog.h>

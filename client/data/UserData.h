@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 #include "protocol/DateTime.h"
 #include "protocol/PacketUserDataInfo.h"
 #include "protocol/WireFields.h"

@@ -7,7 +7,7 @@
 #include "client/core/models/BingoLetter.h"
 #include "client/core/views/BingoBallView.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Collections {
 

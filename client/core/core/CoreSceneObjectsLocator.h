@@ -8,7 +8,7 @@
 #include "client/core/generators/Interfaces/IBingoBallsSource.h"
 #include "client/core/layout/Interfaces/ICardsLayoutManager.h"
 #include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
 

@@ -8,7 +8,7 @@
 #include "client/core/views/GeneratedNumberView.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
 

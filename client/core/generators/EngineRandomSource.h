@@ -1,6 +1,6 @@
 #pragma once
 #include "client/core/generators/Interfaces/IRandomSource.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 
 namespace Tarsel::Code::Infrastructure::Generators {
 

@@ -5,7 +5,7 @@
 #include "client/core/layout/Interfaces/ICardsLayoutManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Layout {
 

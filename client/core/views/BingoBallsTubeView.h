@@ -7,7 +7,7 @@
 #include "client/core/events/args/BingoBallGeneratedEventArgs.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Views {
 

@@ -10,7 +10,7 @@
 #include "client/match/GameDataManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace Tarsel::Code::Infrastructure::Views {
 

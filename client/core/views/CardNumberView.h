@@ -5,9 +5,9 @@
 #include "client/core/events/args/CardNumberMarkedEventArgs.h"
 #include "client/core/models/BingoLetter.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Event.h"
+#include "engine/base/Handle.h"
 #include "engine/ui/Button.h"
 
 namespace Tarsel::Code::Infrastructure::Views {

@@ -2,7 +2,7 @@
 
 #include "client/core/views/SpriteSource.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "engine/ui/Image.h"
 
 namespace Tarsel::Code::Infrastructure::Views {

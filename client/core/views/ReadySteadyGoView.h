@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/base/Event.h"
 
 namespace Tarsel::Code::Infrastructure::Views {
 

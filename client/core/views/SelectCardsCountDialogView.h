@@ -1,8 +1,8 @@
 #pragma once
 #include "client/core/events/args/CountOfCardsToPlaySelectedEventArgs.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Handle.h"
+#include "engine/base/Event.h"
+#include "engine/base/Handle.h"
 #include "engine/ui/Button.h"
 
 namespace Tarsel::Code::Infrastructure::Views {

@@ -12,9 +12,9 @@
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
 #include "engine/ui/RectMask2D.h"
-#include "platform/NullAudio.h"
-#include "platform/PngWriter.h"
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/NullAudio.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 

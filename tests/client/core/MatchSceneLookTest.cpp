@@ -19,10 +19,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "platform/PngWriter.h"
-#include "platform/SdlRenderer.h"
 #include "platform/art/AssetPaths.h"
 #include "platform/art/SvgAtlas.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {

@@ -15,7 +15,7 @@
 #include "client/match/GameDataManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"

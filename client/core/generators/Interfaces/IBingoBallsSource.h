@@ -1,6 +1,6 @@
 #pragma once
 #include "client/core/events/args/BingoBallGeneratedEventArgs.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 
 namespace Tarsel::Code::Infrastructure::Generators::Interfaces {
 

@@ -1,4 +1,4 @@
-#include "platform/SdlEventMapper.h"
+#include "platform/sdl/SdlEventMapper.h"
 
 #include <SDL_touch.h>
 

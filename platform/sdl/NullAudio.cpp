@@ -1,4 +1,4 @@
-#include "platform/NullAudio.h"
+#include "platform/sdl/NullAudio.h"
 
 #include <filesystem>
 

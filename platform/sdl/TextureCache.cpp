@@ -1,4 +1,4 @@
-#include "platform/TextureCache.h"
+#include "platform/sdl/TextureCache.h"
 
 #include <SDL.h>
 

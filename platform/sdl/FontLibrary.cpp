@@ -1,4 +1,4 @@
-#include "platform/FontLibrary.h"
+#include "platform/sdl/FontLibrary.h"
 
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Geometry.h"
 #include "base/ErrorOr.h"
-#include "platform/SdlEventMapper.h"
-#include "platform/WindowEvents.h"
+#include "engine/Geometry.h"
+#include "platform/sdl/SdlEventMapper.h"
+#include "platform/sdl/WindowEvents.h"
 
 struct SDL_Window;
 

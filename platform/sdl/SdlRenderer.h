@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Renderer.h"
 #include "base/ErrorOr.h"
-#include "platform/FontLibrary.h"
-#include "platform/TextureCache.h"
+#include "engine/Renderer.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/TextureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -1,4 +1,4 @@
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
 #include <gmock/gmock.h>
@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "platform/NullRenderer.h"
-#include "platform/PngWriter.h"
+#include "platform/sdl/NullRenderer.h"
+#include "platform/sdl/PngWriter.h"
 #include "tests/platform/TempDir.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
-#include "platform/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 
-#include "platform/NullAudio.h"
+#include "platform/sdl/NullAudio.h"
 #include "tests/platform/TempDir.h"
 
 namespace platform {

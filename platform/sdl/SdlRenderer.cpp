@@ -1,4 +1,4 @@
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

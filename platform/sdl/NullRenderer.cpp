@@ -1,4 +1,4 @@
-#include "platform/NullRenderer.h"
+#include "platform/sdl/NullRenderer.h"
 
 #include <spdlog/spdlog.h>
 

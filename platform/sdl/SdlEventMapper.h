@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/WindowEvents.h"
+#include "platform/sdl/WindowEvents.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Renderer.h"
-#include "platform/FontLibrary.h"
+#include "platform/sdl/FontLibrary.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

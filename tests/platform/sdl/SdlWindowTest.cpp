@@ -1,9 +1,9 @@
-#include "platform/SdlWindow.h"
+#include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace platform {
 namespace {
