@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
 #include "client/core/scene/views/EffectsService.h"

@@ -1,4 +1,4 @@
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,6 +1,6 @@
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 
