@@ -10,6 +10,7 @@
 #include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
+#include "client/app/RandomSeeds.h"
 #include "client/core/scene/views/EffectsService.h"
 #include "client/core/scene/views/MatchEffects.h"
 #include "client/core/scene/views/SpriteSource.h"
@@ -113,13 +114,14 @@ int GameApp::Run(const GameOptions& options) {
         return 1;
     }
     platform::Logging::Setup(dataDir.Value(), options.debugLog);
+    RandomSeeds::Seed(options.seed);
 
     auto backend = OpenBackend(options, *size);
     if (!backend) return 1;
     engine::Renderer& renderer = *backend->renderer;
 
     // Everything the scenes reach is made before the engine and outlives it.
-    auto services = GameServices::Start(dataDir.Value(), options.server);
+    auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty());
     if (!services) return 1;
     const engine::Vec2 output = renderer.OutputSize();
     const float scale = std::min(output.x / referenceWidth, output.y / referenceHeight);

@@ -5,6 +5,8 @@
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
 #include "client/app/TitleScreen.h"
+#include "client/match/GameDataManager.h"
+#include "client/play/MatchScreen.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/MusicList.h"
 #include "client/ui/ObjectGenerator.h"
@@ -26,6 +28,14 @@ engine::Routine BuildTitle(engine::Scene& scene) {
     co_await engine::NextFrame{};
     // The title's own root until the sign-in sequence has its scene class.
     scene.CreateObject("SceneTitle").AddComponent<SceneClass>().sceneType = SceneType::Title;
+}
+
+// The match, on the run's match state that the entry popups filled.
+engine::Routine BuildMatch(engine::Scene& scene) {
+    co_await engine::NextFrame{};
+    scene.CreateObject("SceneGame").AddComponent<SceneClass>().sceneType = SceneType::BingoGame;
+    MatchScreen::Build(scene, GameDataManager::Instance());
+    scene.SetBuildProgress(0.9f);
 }
 
 }  // namespace
@@ -56,4 +66,5 @@ void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
         scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
+    engine.RegisterAsyncScene(std::string(SceneName(SceneType::BingoGame)), BuildMatch);
 }
