@@ -170,6 +170,13 @@ TEST_F(MatchController, ARoomWhoseBingosAllGoEarlyEndsAtZeroInsteadOfWaitingForT
     engine.StepSeconds(30);
     EXPECT_EQ(sounds.Count("bt_ingame_left_count_end"), 1);
     EXPECT_EQ(BallsLeft(), 73);
+    // A gauge that fills after the end, in auto mode, uses nothing and reports nothing.
+    ASSERT_EQ(Gauge().currentItemIndex, 4);
+    Gauge().targetGaugeValue = 1.02f;
+    engine.StepSeconds(2);
+    EXPECT_EQ(Gauge().Level(), 1.0f);
+    EXPECT_TRUE(match.usedItemsInGame.empty());
+    EXPECT_EQ(match.userItems.at(4).count, 2);
 }
 
 TEST_F(MatchController, OtherPlayersWinOnlyOnceTheBallLeavesTwentyAboveTheCountdown) {
