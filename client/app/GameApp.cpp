@@ -29,6 +29,7 @@ namespace {
 
 constexpr float frameSeconds = 0.02f;   // 50 frames per second
 constexpr float referenceWidth = 720, referenceHeight = 1280;
+constexpr engine::Color backdropColor{42, 26, 122, 255};
 
 std::optional<engine::Vec2> ParseSize(const std::string& text) {
     int width = 0, height = 0;
@@ -117,6 +118,9 @@ int GameApp::Run(const GameOptions& options) {
     auto backend = OpenBackend(options, *size);
     if (!backend) return 1;
     engine::Renderer& renderer = *backend->renderer;
+    // The title's colour while the art is drawn and the local server starts, not a black window.
+    renderer.BeginFrame(backdropColor);
+    renderer.EndFrame();
 
     // Everything the scenes reach is made before the engine and outlives it.
     auto services = GameServices::Start(dataDir.Value(), options.server);

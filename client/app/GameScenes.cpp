@@ -53,6 +53,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
 void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
     engine.RegisterScene(firstScene, [audio = &audio](engine::Scene& scene) {
         BuildServices(scene, audio);
+        TitleScreen::BuildBackdrop(scene);
         scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);

@@ -3,10 +3,15 @@
 #include "client/app/UiBuild.h"
 #include "platform/AppVersion.h"
 
-void TitleScreen::Build(engine::Scene& scene) {
+engine::GameObject& TitleScreen::BuildBackdrop(engine::Scene& scene) {
     auto& canvas = ui::AddCanvas(scene, "UICanvas", 0);
     auto& background = ui::AddImage(canvas, "Background", "bg_lobby", {});
     ui::Stretch(background.GetGameObject());
+    return canvas;
+}
+
+void TitleScreen::Build(engine::Scene& scene) {
+    auto& canvas = BuildBackdrop(scene);
     ui::AddImage(canvas, "Logo", "logo", {{0.5f, 0.7f}, {0, 0}, {560, 360}}).preserveAspect = true;
     auto& facebook = ui::AddImage(canvas, "FacebookButton", "button_blue", {{0.5f, 0.3f}, {0, 0}, {480, 110}});
     ui::AddText(facebook.GetGameObject(), "Text", "Login With Facebook", {{0.5f, 0.5f}, {0, 4}, {440, 90}}, 40);
