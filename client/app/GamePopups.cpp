@@ -63,11 +63,8 @@ engine::Text& GamePopups::Title(engine::GameObject& panel, std::string text) {
 }
 
 engine::GameObject& GamePopups::CloseButton(engine::GameObject& panel, Popup& popup, std::string label) {
-    auto& image = ui::AddImage(panel, "BtnClose", "button_green", {{0.5f, 0}, {0, 80}, {300, 96}});
-    ui::AddText(image.GetGameObject(), "Text", std::move(label), {{0.5f, 0.5f}, {0, 4}, {280, 80}}, 38);
-    auto& button = image.GetGameObject().AddComponent<engine::Button>();
-    button.pressScale = 0.95f;
+    auto& button = ui::AddButton(panel, "BtnClose", "button_green", {{0.5f, 0}, {0, 80}, {300, 96}}, std::move(label), 38);
     Popup* target = &popup;
     button.onClick.Subscribe(target, "close", [target](engine::Object&, const engine::ButtonClick&) { target->OnPopupClose(); });
-    return image.GetGameObject();
+    return button.GetGameObject();
 }

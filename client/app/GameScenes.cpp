@@ -4,6 +4,7 @@
 #include "client/app/FirstLoadGame.h"
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
+#include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/MusicList.h"
@@ -24,8 +25,7 @@ engine::Routine BuildTitle(engine::Scene& scene) {
     TitleScreen::Build(scene);
     scene.SetBuildProgress(0.5f);
     co_await engine::NextFrame{};
-    // The title's own root until the sign-in sequence has its scene class.
-    scene.CreateObject("SceneTitle").AddComponent<SceneClass>().sceneType = SceneType::Title;
+    scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
 }
 
 }  // namespace
