@@ -1,4 +1,8 @@
 // The start and the title as drawn: pixels read back from the offscreen renderer.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Text.h"
 #include "tests/client/app/TitleFixture.h"
 
 namespace titletest {
@@ -24,6 +28,106 @@ TEST_F(TitleLook, NoFrameOfTheFirstSecondsIsDark) {
         EXPECT_LT(DarkShare(Draw()), 0.05) << "frame " << frame << " (" << engine->ActiveScene().Name() << ")";
     }
     EXPECT_EQ(engine->ActiveScene().Name(), "Title");
+}
+
+double Luminance(Rgb p) {
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+// What one label adds to the picture: drawn with it and without it.
+struct Ink {
+    Frame with, without;
+    std::vector<bool> changed, fill;   // fill: drawn in the label's own colour
+    int fillCount = 0;
+
+    bool Changed(int x, int y) const { return changed[static_cast<std::size_t>(y) * with.width + x]; }
+    bool Fill(int x, int y) const { return fill[static_cast<std::size_t>(y) * with.width + x]; }
+
+    // The glyphs' colour against what touches them: their outline where they have one, the
+    // face below them otherwise (a ring one and two pixels out, past the glyphs' soft edge).
+    double FillContrast() const {
+        std::vector<double> inside, around;
+        for (int y = 2; y < with.height - 2; ++y)
+            for (int x = 2; x < with.width - 2; ++x) {
+                if (Fill(x, y)) {
+                    inside.push_back(Luminance(with.At(x, y)));
+                    continue;
+                }
+                bool near = false;
+                for (int dy = -2; dy <= 2 && !near; ++dy)
+                    for (int dx = -2; dx <= 2 && !near; ++dx) near = Fill(x + dx, y + dy);
+                if (near) around.push_back(Luminance(with.At(x, y)));
+            }
+        return Contrast(Median(inside), Median(around));
+    }
+};
+
+class TitleLabels : public TitleFixture, public testing::Test {
+protected:
+    TitleLabels() : TitleFixture(540, 960) { Step(3); }
+
+    std::vector<engine::Text*> Labels() {
+        std::vector<engine::Text*> out;
+        for (std::size_t i = 0; i < engine->ActiveScene().RootCount(); ++i)
+            for (auto* t : engine->ActiveScene().Root(i).GetComponentsInChildren<engine::Text>()) out.push_back(t);
+        return out;
+    }
+    Ink InkOf(engine::Text& label) {
+        Ink ink;
+        ink.with = Draw();
+        label.GetGameObject().SetActive(false);
+        ink.without = Draw();
+        label.GetGameObject().SetActive(true);
+        const Rgb colour{label.GetColor().r, label.GetColor().g, label.GetColor().b};
+        const std::size_t n = static_cast<std::size_t>(ink.with.width) * ink.with.height;
+        ink.changed.assign(n, false);
+        ink.fill.assign(n, false);
+        for (int y = 0; y < ink.with.height; ++y)
+            for (int x = 0; x < ink.with.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * ink.with.width + x;
+                ink.changed[i] = Distance(ink.with.At(x, y), ink.without.At(x, y)) > 60;
+                ink.fill[i] = ink.changed[i] && Distance(ink.with.At(x, y), colour) < 60;
+                ink.fillCount += ink.fill[i];
+            }
+        return ink;
+    }
+};
+
+TEST_F(TitleLabels, EveryLabelReadsAtThreeToOneAgainstWhatIsBehindIt) {
+    const auto labels = Labels();
+    ASSERT_EQ(labels.size(), 4u);   // the two buttons, the tagline, the version
+    for (auto* label : labels) {
+        const Ink ink = InkOf(*label);
+        ASSERT_GT(ink.fillCount, 30) << label->text << " is drawn";
+        EXPECT_GE(ink.FillContrast(), 3.0) << label->text;
+    }
+}
+
+TEST_F(TitleLabels, TheTaglineLiesOnTheRibbonsFace) {
+    engine::GameObject* tagline = engine->Find("UICanvas/Logo/Ribbon/Tagline");
+    ASSERT_NE(tagline, nullptr);
+    const Ink ink = InkOf(*tagline->GetComponent<engine::Text>());
+    const Rgb face{255, 59, 127};
+    int drawn = 0, off = 0;
+    for (int y = 0; y < ink.with.height; ++y)
+        for (int x = 0; x < ink.with.width; ++x) {
+            if (!ink.Changed(x, y)) continue;
+            ++drawn;
+            if (Distance(ink.without.At(x, y), face) > 40) ++off;
+        }
+    ASSERT_GT(drawn, 200);
+    EXPECT_EQ(off, 0) << "of " << drawn << " pixels of the tagline, these are not on the ribbon's face";
 }
 
 }  // namespace
