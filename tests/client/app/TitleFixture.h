@@ -3,6 +3,7 @@
 // renderer, with an audio device that remembers what it was asked to play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,8 +11,10 @@
 
 #include "client/app/GameArt.h"
 #include "client/app/GameScenes.h"
+#include "client/app/ScreenShape.h"
 #include "engine/AudioDevice.h"
 #include "engine/Engine.h"
+#include "engine/LetterboxRenderer.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "tests/platform/TempDir.h"
@@ -53,11 +56,15 @@ protected:
     explicit TitleFixture(int width = 360, int height = 640) {
         auto made = platform::SdlRenderer::Offscreen(width, height);
         if (!made) throw std::runtime_error(made.ErrorText());
-        renderer = made.Release();
-        art = std::make_unique<GameArt>(*renderer, platform::AssetPaths::Default(), width / 720.0f, cache.Path());
+        output = made.Release();
+        renderer = std::make_unique<engine::LetterboxRenderer>(*output, ScreenShape::narrowestAspect,
+                                                               ScreenShape::widestAspect, ScreenShape::barColor);
+        const engine::Vec2 screen = renderer->OutputSize();
+        art = std::make_unique<GameArt>(*renderer, platform::AssetPaths::Default(),
+                                        std::min(screen.x / 720, screen.y / 1280), cache.Path());
         engine::Text::SetMeasureRenderer(renderer.get());
         engine = std::make_unique<engine::Engine>();
-        engine->SetScreenSize(renderer->OutputSize());
+        engine->SetScreenSize(screen);
         GameScenes::Register(*engine, audio);
         engine->LoadScene(GameScenes::firstScene);
     }
@@ -76,7 +83,8 @@ protected:
 
     RecordingAudio audio;
     platform::test::TempDir cache;
-    std::unique_ptr<platform::SdlRenderer> renderer;
+    std::unique_ptr<platform::SdlRenderer> output;
+    std::unique_ptr<engine::LetterboxRenderer> renderer;   // as the game draws: bars round other shapes
     std::unique_ptr<GameArt> art;
     std::unique_ptr<engine::Engine> engine;
 };

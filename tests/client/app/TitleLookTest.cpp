@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/client/app/TitleFixture.h"
 
@@ -128,6 +129,79 @@ TEST_F(TitleLabels, TheTaglineLiesOnTheRibbonsFace) {
         }
     ASSERT_GT(drawn, 200);
     EXPECT_EQ(off, 0) << "of " << drawn << " pixels of the tagline, these are not on the ribbon's face";
+}
+
+// A title drawn on an output of any size.
+class TitleOn : public TitleFixture {
+public:
+    TitleOn(int width, int height) : TitleFixture(width, height) { Step(3); }
+    using TitleFixture::art;
+    using TitleFixture::engine;
+    using TitleFixture::renderer;
+    using TitleFixture::Draw;
+};
+
+struct Shape {
+    int width, height;
+    float viewportWidth, viewportHeight;   // what the layout gets
+};
+
+class TitleShapes : public testing::TestWithParam<Shape> {};
+
+TEST_P(TitleShapes, NothingOfTheLayoutIsCut) {
+    const Shape shape = GetParam();
+    TitleOn title(shape.width, shape.height);
+    const engine::Vec2 screen = title.renderer->OutputSize();
+    EXPECT_EQ(screen, (engine::Vec2{shape.viewportWidth, shape.viewportHeight}));
+    int checked = 0;
+    for (const char* path : {"UICanvas/Logo", "UICanvas/FacebookButton", "UICanvas/GuestButton", "UICanvas/Version"}) {
+        engine::GameObject* part = title.engine->Find(path);
+        ASSERT_NE(part, nullptr) << path;
+        for (auto* graphic : part->GetComponentsInChildren<engine::Graphic>()) {
+            const engine::Rect r = graphic->GetTransform().WorldRect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= screen.x + 0.5f && r.y + r.h <= screen.y + 0.5f)
+                << graphic->GetGameObject().Name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 12);
+    // The bars are drawn, and the title between them.
+    const Frame frame = title.Draw();
+    EXPECT_EQ(frame.width, shape.width);
+    if (shape.viewportWidth < shape.width) {
+        const Rgb bar = frame.At(2, shape.height / 2);
+        EXPECT_EQ(Distance(bar, {ScreenShape::barColor.r, ScreenShape::barColor.g, ScreenShape::barColor.b}), 0);
+        EXPECT_GT(Distance(frame.At(shape.width / 2, 2), bar), 60);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitleShapes, testing::Values(
+    Shape{800, 500, 281, 500},      // landscape: bars left and right
+    Shape{540, 960, 540, 960},      // the shape it is drawn for
+    Shape{1080, 2340, 1080, 2340},  // a tall phone fills its screen
+    Shape{400, 1200, 400, 933}),    // taller than any phone: bars above and below
+    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+TEST(TitleArt, ARedrawAtANewScaleReachesEveryPictureOnScreen) {
+    TitleOn title(360, 640);
+    std::vector<engine::Image*> images;
+    for (engine::Scene* scene : {&title.engine->ActiveScene(), &title.engine->PersistentScene()})
+        for (std::size_t i = 0; i < scene->RootCount(); ++i)
+            for (auto* image : scene->Root(i).GetComponentsInChildren<engine::Image>(true))
+                if (image->sprite.IsValid()) images.push_back(image);
+    ASSERT_GT(images.size(), 30u);
+    const std::vector<engine::Vec2> sizes = [&] {
+        std::vector<engine::Vec2> out;
+        for (auto* image : images) out.push_back(image->sprite.Size());
+        return out;
+    }();
+    title.art->Rescale(1.5f, *title.engine);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(images[i]->sprite.pixelsPerUnit, 1.5f) << images[i]->GetGameObject().Name();
+        // The same picture, drawn sharper: its size in layout units stays.
+        EXPECT_NEAR(images[i]->sprite.Size().x, sizes[i].x, 1.0f) << images[i]->GetGameObject().Name();
+    }
+    EXPECT_EQ(title.art->Sprite("logo_ribbon").pixelsPerUnit, 1.5f);
 }
 
 }  // namespace
