@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/base/Random.h"

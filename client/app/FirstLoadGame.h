@@ -1,5 +1,5 @@
 #pragma once
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "engine/AudioDevice.h"
 #include "engine/Component.h"
 

@@ -10,13 +10,13 @@
 #include <optional>
 
 #include "client/app/FirstLoadGame.h"
-#include "client/app/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
 #include "client/app/ScreenShape.h"
-#include "client/core/views/EffectsService.h"
-#include "client/core/views/MatchEffects.h"
-#include "client/core/views/SpriteSource.h"
+#include "client/core/scene/views/EffectsService.h"
+#include "client/core/scene/views/MatchEffects.h"
+#include "client/core/scene/views/SpriteSource.h"
+#include "client/ui/GameArt.h"
 #include "engine/Engine.h"
 #include "engine/LetterboxRenderer.h"
 #include "platform/DataDir.h"

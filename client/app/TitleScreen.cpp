@@ -2,7 +2,7 @@
 
 #include "client/app/BobbingBalls.h"
 #include "client/app/ConfettiDrift.h"
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "platform/AppVersion.h"
 

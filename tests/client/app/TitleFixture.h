@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/ScreenShape.h"
 #include "engine/AudioDevice.h"
