@@ -4,6 +4,7 @@
 #include "client/app/FirstLoadGame.h"
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
+#include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
 #include "client/match/GameDataManager.h"
 #include "client/play/MatchScreen.h"
@@ -26,8 +27,7 @@ engine::Routine BuildTitle(engine::Scene& scene) {
     TitleScreen::Build(scene);
     scene.SetBuildProgress(0.5f);
     co_await engine::NextFrame{};
-    // The title's own root until the sign-in sequence has its scene class.
-    scene.CreateObject("SceneTitle").AddComponent<SceneClass>().sceneType = SceneType::Title;
+    scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
 }
 
 // The match, on the run's match state that the entry popups filled.
@@ -63,6 +63,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
 void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
     engine.RegisterScene(firstScene, [audio = &audio](engine::Scene& scene) {
         BuildServices(scene, audio);
+        TitleScreen::BuildBackdrop(scene);
         scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
