@@ -1,8 +1,6 @@
 // The lobby state: today's spins and videos, the rank board and tier, puzzles and missions.
-#include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/LobbyDailyCounts.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/MissionProgress.h"
@@ -12,7 +10,7 @@ namespace {
 
 const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
-nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
+Answer<ResPacketGetGameInfo> GameInfo(Context& ctx, const ReqPacketGetGameInfo&) {
     const auto ranks = ctx.ranks.Current(ctx.store);  // before the transaction takes a connection
     Tx tx = ctx.store.BeginRead();
     auto player = tx.QueryOne("SELECT level, tier, score FROM players WHERE uid = ?", {ctx.uid});
@@ -39,11 +37,11 @@ nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
 
     ResPacketGetGameInfo answer;
     answer.data = std::move(info);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 }  // namespace
 
-void RegisterLobbyCommands(Api& api) { api.Add("lobby/game_info", true, GameInfo); }
+void RegisterLobbyCommands(Api& api) { api.Add<protocol::commands::GetGameInfo>(GameInfo); }
 
 }  // namespace server

@@ -5,7 +5,6 @@
 #include "protocol/SpecTableRows.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/PurchaseReceipt.h"
 #include "server/seed/SeedTables.h"
@@ -62,21 +61,19 @@ std::optional<Product> FindProduct(const std::string& productId, int kind) {
     return product;
 }
 
-nlohmann::json SetUserPayment(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketSetUserPayment>(body);
-    if (!req) return Refused(Code::BadRequest);
-    auto receipt = PurchaseReceipt::Verify(req->receipt, ctx.settings.receiptKey);
-    if (!receipt || receipt->productId != req->product_id) return Refused(Code::BadReceipt);
-    auto product = FindProduct(req->product_id, req->type);
+Answer<ResPacketSetUserPayment> SetUserPayment(Context& ctx, const ReqPacketSetUserPayment& req) {
+    auto receipt = PurchaseReceipt::Verify(req.receipt, ctx.settings.receiptKey);
+    if (!receipt || receipt->productId != req.product_id) return Refused(Code::BadReceipt);
+    auto product = FindProduct(req.product_id, req.type);
     if (!product) return Refused(Code::NotFound);
-    if (req->currency_price.size() > 32 || req->currency_code.size() > 8) return Refused(Code::BadRequest);
+    if (req.currency_price.size() > 32 || req.currency_code.size() > 8) return Refused(Code::BadRequest);
 
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(ctx.now.time_since_epoch()).count();
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketSetUserPayment> {
         if (!tx.QueryOne("INSERT INTO purchases (receipt_id, uid, product_id, kind, currency_price, currency_code, at) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (receipt_id) DO NOTHING RETURNING receipt_id",
-                         {receipt->receiptId, ctx.uid, req->product_id, req->type, req->currency_price,
-                          req->currency_code, now}))
+                         {receipt->receiptId, ctx.uid, req.product_id, req.type, req.currency_price,
+                          req.currency_code, now}))
             return Refused(Code::AlreadyDone);
         std::vector<rules::Reward> rewards;
         for (const auto& r : product->rewards) rewards.push_back({r.reward_type, r.reward_index, r.reward_amount});
@@ -90,12 +87,12 @@ nlohmann::json SetUserPayment(Context& ctx, const nlohmann::json& body) {
         answer.data.user = *LoadUser(tx, ctx.uid);
         answer.data.reward_list = std::move(product->rewards);
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
 }  // namespace
 
-void RegisterPurchaseCommands(Api& api) { api.Add("shop/set_user_payment", true, SetUserPayment); }
+void RegisterPurchaseCommands(Api& api) { api.Add<protocol::commands::SetUserPayment>(SetUserPayment); }
 
 }  // namespace server
