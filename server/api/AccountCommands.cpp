@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "protocol/AccountRecords.h"
+#include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/api/SocialLists.h"
@@ -14,8 +15,6 @@
 namespace server {
 namespace {
 
-constexpr int kGuest = 1;
-constexpr int kSocial = 2;
 constexpr std::size_t kMaxAccountId = 128;
 constexpr std::size_t kMaxName = 64;
 
@@ -53,9 +52,9 @@ std::string Nickname(const std::string& name) {
 }
 
 Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
-    std::string accountId = req.social_type == kGuest ? req.device_id : req.social_id;
-    if ((req.social_type != kGuest && req.social_type != kSocial) || accountId.empty() ||
-        accountId.size() > kMaxAccountId)
+    std::string accountId = req.social_type == protocol::SocialType::Guest ? req.device_id : req.social_id;
+    if ((req.social_type != protocol::SocialType::Guest && req.social_type != protocol::SocialType::Social) ||
+        accountId.empty() || accountId.size() > kMaxAccountId)
         return Refused(Code::BadRequest);
     const std::string name = Nickname(req.social_name);
 
@@ -70,16 +69,17 @@ Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
         if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
                                      {req.social_type, accountId})) {
             in.uid = found->Int(0);
-            if (req.social_type == kSocial && !name.empty())
+            if (req.social_type == protocol::SocialType::Social && !name.empty())
                 tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, name, in.uid});
             else
                 tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, in.uid});
         } else {
             in.uid = NextId(tx, "player");
             in.newPlayer = true;
-            std::string nickname =
-                req.social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(in.uid);
-            std::string fbUid = req.social_type == kSocial ? accountId : "";
+            std::string nickname = req.social_type == protocol::SocialType::Social && !name.empty()
+                                       ? name
+                                       : "Guest " + std::to_string(in.uid);
+            std::string fbUid = req.social_type == protocol::SocialType::Social ? accountId : "";
             tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
                     {in.uid, req.social_type, accountId, fbUid, nickname, now, now});

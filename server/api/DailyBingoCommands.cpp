@@ -48,7 +48,7 @@ rules::DailyCard TodayCard(Tx& tx, std::int64_t uid, rules::TimePoint now) {
     Store(tx, uid, day, card);
     PacketUserLevelUpInfo ignored;
     auto balls = Tables().OptionInt("DAILY_BINGO_BALL", 0);
-    if (balls > 0) GrantRewards(tx, uid, {{rules::RewardBall, 0, balls}}, "daily_bingo_day", ignored);
+    if (balls > 0) GrantRewards(tx, uid, {{protocol::RewardType::Ball, 0, balls}}, "daily_bingo_day", ignored);
     return card;
 }
 

@@ -20,8 +20,8 @@ Answer<ResPacketGetGameInfo> GameInfo(Context& ctx, const ReqPacketGetGameInfo&)
     PacketGetGameInfo info;
     info.is_user_free_spin = DailyCount(tx, ctx.uid, ctx.now, "free_spin") < Tables().OptionInt("SPIN_FREE_DAILY", 1);
     info.is_user_ad_spin = DailyCount(tx, ctx.uid, ctx.now, "ad_spin") < Tables().OptionInt("SPIN_AD_DAILY", 1);
-    info.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 3));
-    info.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 4));
+    info.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, protocol::VideoPlace::CoinShop));
+    info.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, protocol::VideoPlace::PowerUpShop));
     if (auto total = tx.QueryOne("SELECT total FROM video_totals WHERE uid = ?", {ctx.uid}))
         info.count_user_total_ad = static_cast<int>(total->Int(0));
     info.user_spin_tier = Tables().CoinWheelTier(level);

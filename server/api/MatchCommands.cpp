@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "protocol/MatchRecords.h"
+#include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/api/MatchProgress.h"
@@ -18,8 +19,6 @@
 
 namespace server {
 namespace {
-
-constexpr int kChest = 3;
 
 const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
@@ -142,8 +141,9 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
             if (!Ledger::Change(tx, ctx.uid, Asset::Item, -count, "match_use", id)) return Code::NotAllowed;
 
         std::vector<rules::Reward> rewards;
-        if (req.add_coin > 0) rewards.push_back({rules::RewardCoin, 0, req.add_coin});
-        auto chestItems = DrawPowerUps(uses[kChest] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
+        if (req.add_coin > 0) rewards.push_back({protocol::RewardType::Coin, 0, req.add_coin});
+        auto chestItems =
+            DrawPowerUps(uses[protocol::Wire(ItemType::Chest)] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
         rewards.insert(rewards.end(), chestItems.begin(), chestItems.end());
         info.user_level_up_info = GrantExp(tx, ctx.uid, req.score);
         GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);

@@ -3,6 +3,7 @@
 #include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
 #include "protocol/SpecTableRows.h"
+#include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/api/MatchProgress.h"
@@ -13,14 +14,7 @@
 namespace server {
 namespace {
 
-// Purchase kinds as the client sends them.
-constexpr int kCoinProduct = 1;
-constexpr int kStarterPack = 2;
-constexpr int kPowerPack = 3;
-constexpr int kStarterPackSid = 1;
-constexpr int kPurchased = 1;  // `ret` of a credited purchase
-
-constexpr int kRewardCoin = 2;
+constexpr int kStarterPackSid = 1;  // the starter pack's row among the packs
 
 struct Product {
     double price = 0;
@@ -38,14 +32,14 @@ std::optional<Row> FindRow(std::string_view table, const std::string& productId)
 
 // What the product of that id and kind grants; none when the store tables have no such product.
 std::optional<Product> FindProduct(const std::string& productId, int kind) {
-    if (kind == kCoinProduct) {
+    if (kind == protocol::PurchaseType::Coins) {
         auto row = FindRow<PacketSpecShopCoin>("shop_coin", productId);
         if (!row) return std::nullopt;
-        return Product{row->price, {PacketCommonReward{kRewardCoin, 0, row->coin}}};
+        return Product{row->price, {PacketCommonReward{protocol::RewardType::Coin, 0, row->coin}}};
     }
-    if (kind != kStarterPack && kind != kPowerPack) return std::nullopt;
+    if (kind != protocol::PurchaseType::StarterPack && kind != protocol::PurchaseType::PowerPack) return std::nullopt;
     auto row = FindRow<PacketSpecStarterPack>("shop_starter", productId);
-    if (!row || (row->sid == kStarterPackSid) != (kind == kStarterPack)) return std::nullopt;
+    if (!row || (row->sid == kStarterPackSid) != (kind == protocol::PurchaseType::StarterPack)) return std::nullopt;
     Product product{row->price, {}};
     for (const auto& reward : {
              PacketCommonReward{row->reward_type_1, row->reward_index_1, row->reward_amount_1},
@@ -83,7 +77,7 @@ Answer<ResPacketSetUserPayment> SetUserPayment(Context& ctx, const ReqPacketSetU
                 "first_pay_at = COALESCE(first_pay_at, ?), last_pay_at = ? WHERE uid = ?",
                 {product->price, now, now, ctx.uid});
         ResPacketSetUserPayment answer;
-        answer.data.ret = kPurchased;
+        answer.data.ret = protocol::kPurchaseCredited;
         answer.data.user = *LoadUser(tx, ctx.uid);
         answer.data.reward_list = std::move(product->rewards);
         tx.Commit();

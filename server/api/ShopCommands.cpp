@@ -13,7 +13,7 @@ Answer<ResPacketBuyItem> BuyItem(Context& ctx, const ReqPacketBuyItem& req) {
     if (!product) return Refused(Code::NotFound);
 
     return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketBuyItem> {
-        if (!Spend(tx, ctx.uid, {rules::RewardCoin, 0, product->coinPrice}, "buy_item"))
+        if (!Spend(tx, ctx.uid, {protocol::RewardType::Coin, 0, product->coinPrice}, "buy_item"))
             return Refused(Code::NotAllowed);
         auto rewards = DrawPowerUps(product->rewardAmount);
         PacketUserLevelUpInfo levelUp;

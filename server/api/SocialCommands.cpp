@@ -2,6 +2,7 @@
 #include "protocol/AccountRecords.h"
 #include "protocol/DateTime.h"
 #include "protocol/JsonMapping.h"
+#include "protocol/WireNumbers.h"
 #include "server/api/Api.h"
 #include "server/api/SocialLists.h"
 #include "server/api/UserRecord.h"
@@ -10,14 +11,6 @@
 
 namespace server {
 namespace {
-
-// Message types as the message box shows them.
-constexpr int kFriendRequest = 1;
-constexpr int kNotice = 2;
-constexpr int kBallRequest = 3;
-// What an accepted message made, as the accept answer names it.
-constexpr int kMadeFriends = 1;
-constexpr int kGaveBall = 2;
 
 std::int64_t Seconds(std::chrono::system_clock::time_point at) {
     return std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
@@ -62,7 +55,8 @@ Answer<ResPacketUserAddFriend> AddFriend(Context& ctx, const ReqPacketUserAddFri
         if (tx.QueryOne("INSERT INTO friend_requests (from_uid, to_uid, at) VALUES (?, ?, ?) "
                         "ON CONFLICT (from_uid, to_uid) DO NOTHING RETURNING from_uid",
                         {ctx.uid, *other, now}))
-            Send(tx, ctx.uid, *other, kFriendRequest, Nickname(tx, ctx.uid) + " wants to be your friend.", now);
+            Send(tx, ctx.uid, *other, protocol::MessageType::FriendRequest,
+                 Nickname(tx, ctx.uid) + " wants to be your friend.", now);
         tx.Commit();
         return ResPacketUserAddFriend{};
     });
@@ -77,8 +71,8 @@ Answer<ResPacketUserRequestBingo> RequestBall(Context& ctx, const ReqPacketUserR
                          "ON CONFLICT (from_uid, to_uid, day) DO NOTHING RETURNING from_uid",
                          {ctx.uid, *other, DayNumber(ctx.now)}))
             return Refused(Code::AlreadyDone);
-        Send(tx, ctx.uid, *other, kBallRequest, Nickname(tx, ctx.uid) + " asks you for a daily bingo ball.",
-             Seconds(ctx.now));
+        Send(tx, ctx.uid, *other, protocol::MessageType::BallRequest,
+             Nickname(tx, ctx.uid) + " asks you for a daily bingo ball.", Seconds(ctx.now));
         tx.Commit();
         return ResPacketUserRequestBingo{};
     });
@@ -119,20 +113,22 @@ Answer<ResPacketUserMessageAccept> AcceptMessage(Context& ctx, const ReqPacketUs
         const std::int64_t now = Seconds(ctx.now);
         ResPacketUserMessageAccept answer;
         PacketMessageAcceptResult made{0, std::to_string(message->sender), std::to_string(ctx.uid)};
-        if (message->type == kFriendRequest) {
+        if (message->type == protocol::MessageType::FriendRequest) {
             for (auto [a, b] : {std::pair{ctx.uid, message->sender}, std::pair{message->sender, ctx.uid}}) {
                 tx.Exec("INSERT INTO friends (uid, friend_uid, since) VALUES (?, ?, ?) "
                         "ON CONFLICT (uid, friend_uid) DO NOTHING",
                         {a, b, now});
                 tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {a, b});
             }
-            Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " accepted your friend request.", now);
-            made.type = kMadeFriends;
+            Send(tx, ctx.uid, message->sender, protocol::MessageType::Notice,
+                 Nickname(tx, ctx.uid) + " accepted your friend request.", now);
+            made.type = protocol::AcceptResult::MadeFriends;
             answer.data.userMessage = made;
-        } else if (message->type == kBallRequest) {
+        } else if (message->type == protocol::MessageType::BallRequest) {
             if (!Ledger::Change(tx, message->sender, Asset::Ball, 1, "friend_gift")) return Refused(Code::NotAllowed);
-            Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " sent you a daily bingo ball.", now);
-            made.type = kGaveBall;
+            Send(tx, ctx.uid, message->sender, protocol::MessageType::Notice,
+                 Nickname(tx, ctx.uid) + " sent you a daily bingo ball.", now);
+            made.type = protocol::AcceptResult::GaveBall;
             answer.data.userMessage = made;
         }
         tx.Commit();
@@ -145,7 +141,7 @@ Answer<ResPacketUserMessageDelete> DeleteMessage(Context& ctx, const ReqPacketUs
         auto message = TakeMessage(tx, ctx.uid, req.mid);
         if (!message) return Refused(Code::NotFound);
         // Deleting a friend request declines it, so the sender may ask again.
-        if (message->type == kFriendRequest)
+        if (message->type == protocol::MessageType::FriendRequest)
             tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {message->sender, ctx.uid});
         tx.Commit();
         return ResPacketUserMessageDelete{};

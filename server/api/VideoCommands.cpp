@@ -1,7 +1,8 @@
-// Rewards for watched videos: power-ups before a match (type 1), the coin gift (3), the
-// power-up gift (4) and daily-bingo balls (6). Each kind is capped per day; a request that
+// Rewards for watched videos: power-ups before a match, the coin gift, the power-up gift and
+// daily-bingo balls. Each kind is capped per day; a request that
 // names its video (`video_id`) is rewarded once for that video.
 #include "protocol/LobbyRecords.h"
+#include "protocol/WireNumbers.h"
 #include "server/api/Api.h"
 #include "server/api/LobbyDailyCounts.h"
 #include "server/api/MatchProgress.h"
@@ -16,10 +17,11 @@ const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
 std::vector<rules::Reward> VideoRewards(int type) {
     switch (type) {
-    case 1: return DrawPowerUps(Tables().OptionInt("AD_POWERUP_ITEMS", 1));
-    case 3: return Tables().OptionRewards("AD_SHOP_COIN");
-    case 4: return DrawPowerUps(Tables().OptionInt("AD_SHOP_ITEMS", 3));
-    case 6: return {{rules::RewardBall, 0, Tables().OptionInt("AD_BALL", 3)}};
+    case protocol::VideoPlace::PowerUpOffer: return DrawPowerUps(Tables().OptionInt("AD_POWERUP_ITEMS", 1));
+    case protocol::VideoPlace::CoinShop: return Tables().OptionRewards("AD_SHOP_COIN");
+    case protocol::VideoPlace::PowerUpShop: return DrawPowerUps(Tables().OptionInt("AD_SHOP_ITEMS", 3));
+    case protocol::VideoPlace::DailyBingoBalls:
+        return {{protocol::RewardType::Ball, 0, Tables().OptionInt("AD_BALL", 3)}};
     default: return {};
     }
 }
@@ -32,7 +34,10 @@ struct AdRewardRequest : ReqPacketAdReward {
 };
 
 Answer<ResPacketAdReward> AdReward(Context& ctx, const AdRewardRequest& req) {
-    if ((req.type != 1 && req.type != 3 && req.type != 4 && req.type != 6)) return Refused(Code::BadRequest);
+    using protocol::VideoPlace::PowerUpOffer, protocol::VideoPlace::CoinShop, protocol::VideoPlace::PowerUpShop,
+        protocol::VideoPlace::DailyBingoBalls;
+    if (req.type != PowerUpOffer && req.type != CoinShop && req.type != PowerUpShop && req.type != DailyBingoBalls)
+        return Refused(Code::BadRequest);
     const std::string videoId = req.video_id.value_or("");
     if (videoId.size() > kMaxVideoId) return Refused(Code::BadRequest);
 
@@ -55,8 +60,10 @@ Answer<ResPacketAdReward> AdReward(Context& ctx, const AdRewardRequest& req) {
 
         ResPacketAdReward answer;
         answer.data.reward_list = ToWire(rewards);
-        answer.data.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 3));
-        answer.data.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 4));
+        answer.data.remain_ad_shop_coin =
+            static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, protocol::VideoPlace::CoinShop));
+        answer.data.remain_ad_shop_item =
+            static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, protocol::VideoPlace::PowerUpShop));
         answer.data.user = *LoadUser(tx, ctx.uid);
         tx.Commit();
         return answer;
