@@ -82,6 +82,12 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     }
     _server->Post(R"(/api/v1/[a-z_]+/[a-z_]+)",
                   [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+    if (settings.testClock) {
+        spdlog::warn("test clock on: POST /test/clock moves this server's time");
+        _server->Post("/test/clock", [this](const httplib::Request& request, httplib::Response& response) {
+            AdvanceClock(request, response);
+        });
+    }
     // Anything the routes did not answer (unknown path, oversize body, bad method) still
     // answers JSON with a code.
     _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
@@ -131,6 +137,19 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
     }
 }
 
+void HttpServer::AdvanceClock(const httplib::Request& request, httplib::Response& response) {
+    constexpr std::int64_t kMostMillis = 366LL * 24 * 3600 * 1000;
+    auto json = nlohmann::json::parse(request.body, nullptr, false);
+    auto by = json.is_object() ? json.find("advance_ms") : json.end();
+    if (by == json.end() || !by->is_number_integer() || by->get<std::int64_t>() < 0 ||
+        by->get<std::int64_t>() > kMostMillis) {
+        response.set_content(RefusalBody(Code::BadRequest), "application/json");
+        return;
+    }
+    _clock.Advance(std::chrono::milliseconds(by->get<std::int64_t>()));
+    response.set_content(R"({"code":0})", "application/json");
+}
+
 std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
     for (int attempt = 1;; ++attempt) {
         try {
@@ -154,7 +173,7 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return RefusalReply(Code::BadRequest);
 
-    Context ctx{_store, _settings, _ranks, 0, address, std::chrono::system_clock::now(), {}};
+    Context ctx{_store, _settings, _ranks, 0, address, _clock.Now(), {}};
     try {
         std::string token;
         if (command->needsToken) {

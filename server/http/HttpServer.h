@@ -12,6 +12,7 @@
 
 #include "server/api/RankIndex.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/ServerClock.h"
 
 namespace httplib {
 class Server;
@@ -45,10 +46,13 @@ private:
     // The player a token signs in, retried over transaction conflicts; none for a token that
     // signs nobody in.
     std::optional<std::int64_t> SignedIn(const std::string& token, std::chrono::system_clock::time_point now);
+    // POST /test/clock {"advance_ms": N}: only routed when the test clock is set.
+    void AdvanceClock(const httplib::Request& request, httplib::Response& response);
 
     Store& _store;
     const Settings& _settings;
     RankIndex _ranks;
+    ServerClock _clock;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
     std::map<std::string, const Command*, std::less<>> _routes;
