@@ -7,23 +7,23 @@
 #include <memory>
 #include <optional>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
-#include "client/core/views/EffectsService.h"
-#include "client/core/views/MatchEffects.h"
-#include "client/core/views/SpriteSource.h"
+#include "client/core/scene/views/EffectsService.h"
+#include "client/core/scene/views/MatchEffects.h"
+#include "client/core/scene/views/SpriteSource.h"
 #include "engine/Engine.h"
 #include "platform/DataDir.h"
 #include "platform/Logging.h"
-#include "platform/NullAudio.h"
-#include "platform/NullRenderer.h"
-#include "platform/PngWriter.h"
 #include "platform/RealTimeClock.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlRenderer.h"
-#include "platform/SdlWindow.h"
 #include "platform/VirtualClock.h"
+#include "platform/sdl/NullAudio.h"
+#include "platform/sdl/NullRenderer.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 #include "client/ui/DynamicScroll.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
 #include "engine/ui/RectMask2D.h"
-#include "platform/NullAudio.h"
-#include "platform/PngWriter.h"
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/NullAudio.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 

@@ -1,0 +1,54 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform {
+
+base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return base::Error{std::string("no display available (") + SDL_GetError() +
+                     "); run with --headless to play without a window"};
+    }
+    int width = options.width, height = options.height;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h) {
+        // Keep the shape on small screens: shrink to the usable height.
+        width = std::max(1, width * usable.h * 9 / 10 / height);
+        height = usable.h * 9 / 10;
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return base::Error{"cannot open a window (" + reason + "); run with --headless to play without a window"};
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window));
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Vec2 SdlWindow::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+WindowEvents SdlWindow::PollEvents() {
+    WindowEvents events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        _mapper.Map(event, {static_cast<float>(w), static_cast<float>(h)}, OutputSize(), events);
+    }
+    return events;
+}
+
+}  // namespace platform
