@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/data/PlayerDataManager.h"

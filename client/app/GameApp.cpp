@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
-#include "client/core/views/EffectsService.h"
-#include "client/core/views/MatchEffects.h"
-#include "client/core/views/SpriteSource.h"
+#include "client/core/scene/views/EffectsService.h"
+#include "client/core/scene/views/MatchEffects.h"
+#include "client/core/scene/views/SpriteSource.h"
 #include "engine/Engine.h"
 #include "platform/DataDir.h"
 #include "platform/Logging.h"

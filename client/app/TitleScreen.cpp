@@ -1,6 +1,6 @@
 #include "client/app/TitleScreen.h"
 
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 #include "platform/AppVersion.h"
 
 void TitleScreen::Build(engine::Scene& scene) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/common/BenchReport.h"
-#include "client/core/collections/BingoCardsCollection.h"
-#include "client/core/core/CalledNumbersBoard.h"
-#include "client/core/generators/BingoBallGenerator.h"
-#include "client/core/generators/BingoCardNumbersGenerator.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/models/BingoCardModel.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/rules/CalledNumbersBoard.h"
+#include "client/core/rules/generators/BingoBallGenerator.h"
+#include "client/core/rules/generators/BingoCardNumbersGenerator.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/rules/models/BingoCardModel.h"
 #include "client/match/GameDataManager.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 #include "client/ui/DynamicScroll.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"

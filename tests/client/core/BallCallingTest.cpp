@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <set>
 
-#include "client/core/core/GeneratedNumbersManager.h"
-#include "client/core/generators/BingoBallsSource.h"
-#include "client/core/views/BingoBallsTubeView.h"
+#include "client/core/scene/GeneratedNumbersManager.h"
+#include "client/core/scene/generators/BingoBallsSource.h"
+#include "client/core/scene/views/BingoBallsTubeView.h"
 #include "client/match/GameDefines.h"
 #include "engine/Time.h"
 #include "tests/client/core/SceneFixture.h"

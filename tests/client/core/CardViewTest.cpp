@@ -1,7 +1,7 @@
 // A card on the engine: created from the start answer, touched, daubed by items on the clock.
-#include "client/core/core/GeneratedNumbersManager.h"
-#include "client/core/generators/BingoBallsSource.h"
-#include "client/core/views/BingoCardView.h"
+#include "client/core/scene/GeneratedNumbersManager.h"
+#include "client/core/scene/generators/BingoBallsSource.h"
+#include "client/core/scene/views/BingoCardView.h"
 #include "client/match/ItemType.h"
 #include "tests/client/core/SceneFixture.h"
 

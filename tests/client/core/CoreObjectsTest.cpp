@@ -1,8 +1,8 @@
 // The locator, the card factory and the layouts, the dialog and the background.
-#include "client/core/layout/CardsLayoutManager.h"
-#include "client/core/views/BingoCardView.h"
-#include "client/core/views/RandomBackgroundView.h"
-#include "client/core/views/SelectCardsCountDialogView.h"
+#include "client/core/scene/layout/CardsLayoutManager.h"
+#include "client/core/scene/views/BingoCardView.h"
+#include "client/core/scene/views/RandomBackgroundView.h"
+#include "client/core/scene/views/SelectCardsCountDialogView.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "client/core/core/GeneratedNumbersManager.h"
-#include "client/core/generators/BingoBallsSource.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/views/BingoBallsTubeView.h"
-#include "client/core/views/BingoCardView.h"
-#include "client/core/views/GeneratedNumberView.h"
-#include "client/core/views/MatchEffects.h"
-#include "client/core/views/SpriteSource.h"
+#include "client/core/scene/GeneratedNumbersManager.h"
+#include "client/core/scene/generators/BingoBallsSource.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/scene/views/BingoBallsTubeView.h"
+#include "client/core/scene/views/BingoCardView.h"
+#include "client/core/scene/views/GeneratedNumberView.h"
+#include "client/core/scene/views/MatchEffects.h"
+#include "client/core/scene/views/SpriteSource.h"
 #include "client/match/ItemType.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "client/core/collections/BingoCardsCollection.h"
-#include "client/core/core/CalledNumbersBoard.h"
-#include "client/core/core/SoundPlayer.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/models/BingoCardModel.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/rules/CalledNumbersBoard.h"
+#include "client/core/rules/SoundPlayer.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/rules/models/BingoCardModel.h"
 #include "client/match/GameDataManager.h"
 
 namespace rules_test {

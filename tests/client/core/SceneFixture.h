@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "client/core/collections/BingoCardsCollection.h"
-#include "client/core/core/CoreSceneObjects.h"
-#include "client/core/core/CoreSceneObjectsLocator.h"
-#include "client/core/core/SoundPlayer.h"
-#include "client/core/views/EffectsService.h"
-#include "client/core/views/Interfaces/IItemGaugeViewController.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/scene/CoreSceneObjects.h"
+#include "client/core/scene/CoreSceneObjectsLocator.h"
+#include "client/core/rules/SoundPlayer.h"
+#include "client/core/scene/views/EffectsService.h"
+#include "client/core/scene/views/Interfaces/IItemGaugeViewController.h"
 #include "client/match/GameDataManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
