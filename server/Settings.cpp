@@ -83,10 +83,12 @@ std::string ReadSecret(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), {}};
     if (!in.eof() && !in) throw std::runtime_error("cannot read the secret file " + path.string());
-    std::string value = Trim(text.substr(0, text.find('\n')));
+    const std::size_t newline = std::min(text.size(), text.find('\n'));
+    std::string value = Trim(text.substr(0, newline));
     const bool hex = value.size() == kSecretHexDigits &&
                      value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
-    if (!hex || !Trim(text.substr(std::min(text.size(), text.find('\n')))).empty()) {
+    const bool oneLine = newline == text.size() || Trim(text.substr(newline + 1)).empty();
+    if (!hex || !oneLine) {
         sodium_memzero(text.data(), text.size());
         throw std::runtime_error("the secret file " + path.string() +
                                  " is damaged (it should hold one line of 64 hex digits): restore it, or remove it "

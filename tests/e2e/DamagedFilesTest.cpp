@@ -58,9 +58,10 @@ TEST(DamagedFiles, ADatabaseTheServerCannotOpenIsMovedAsideAndThePlayerTold) {
     EXPECT_NE(log.find("server: "), std::string::npos);
     EXPECT_NE(log.find("not a database"), std::string::npos) << log;
 
-    // The fresh database is sound: a second start keeps it.
-    auto again = RunProgram(bingo, {"--headless", "--seconds", "1", "--data-dir", data.Path().string()});
-    ASSERT_EQ(again.exitCode, 0) << again.output;
+    // The fresh database is sound: a second start keeps it, and the server comes up on it.
+    fs::remove(data.Path() / "bingo.log");
+    auto again = RunUntilLogged(data.Path(), "local server: ready at");
+    ASSERT_TRUE(again.stoppedWhenAsked) << again.output;
     int damaged = 0;
     for (const auto& entry : fs::directory_iterator(db.parent_path()))
         damaged += entry.path().filename().string().starts_with("bingo.db.damaged-");
