@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace server {
@@ -76,12 +78,26 @@ std::string EnvName(const std::string& name) {
     return out;
 }
 
+constexpr std::size_t kSecretHexDigits = 64;
+
+// A kept secret is what KeptSecret wrote: one line of 64 hex digits. Anything else is a damaged
+// file, refused rather than used as a weaker key.
 std::string ReadSecret(const fs::path& path) {
-    std::ifstream in(path);
-    std::string value;
-    std::getline(in, value);
-    value = Trim(value);
-    if (value.empty()) throw std::runtime_error("secret file " + path.string() + " is empty");
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.eof() && !in) throw std::runtime_error("cannot read the secret file " + path.string());
+    const std::size_t newline = std::min(text.size(), text.find('\n'));
+    std::string value = Trim(text.substr(0, newline));
+    const bool hex = value.size() == kSecretHexDigits &&
+                     value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    const bool oneLine = newline == text.size() || Trim(text.substr(newline + 1)).empty();
+    if (!hex || !oneLine) {
+        sodium_memzero(text.data(), text.size());
+        throw std::runtime_error("the secret file " + path.string() +
+                                 " is damaged (it should hold one line of 64 hex digits): restore it, or remove it "
+                                 "to have a new one made, which ends every sign-in and receipt made with the old one");
+    }
+    sodium_memzero(text.data(), text.size());
     return value;
 }
 

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/SceneControlManager.h"
+#include "client/ui/PopupCommonMessage.h"
+#include "client/ui/PopupManager.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
@@ -56,5 +59,28 @@ void GameServices::Poll() {
     } else if (_localServer) {
         _localServer->Poll();
     }
+    if (_localServer && !_told && (_localServer->Failed() || !_localServer->DamagedDatabase().empty()))
+        TellOfLocalServer();
     _network->Poll();
+}
+
+void GameServices::TellOfLocalServer() {
+    auto* scenes = SceneControlManager::Registered();
+    auto* popups = PopupManager::Instance();
+    if (!scenes || !popups || scenes->currentSceneType != SceneType::Title || scenes->IsSwitching()) return;
+    auto* popup = dynamic_cast<PopupCommonMessage*>(popups->Open(PopupType::PopupCommonMessage));
+    if (!popup) return;
+    _told = true;
+    if (_localServer->Failed()) {
+        const std::string& reason = _localServer->LastError();
+        popup->SetPopup("Cannot Start", "The game's own server stopped" + (reason.empty() ? "" : ": " + reason) +
+                                            ". The log in the game's data folder says more.");
+        spdlog::info("told the player that the local server stopped");
+    } else {
+        popup->SetPopup("Progress Reset",
+                        "The progress saved on this computer could not be read, so the game starts afresh. The old "
+                        "file was kept as " +
+                            std::filesystem::path(_localServer->DamagedDatabase()).filename().string() + ".");
+        spdlog::info("told the player that the local progress was reset");
+    }
 }

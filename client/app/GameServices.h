@@ -28,6 +28,9 @@ public:
 
 private:
     GameServices() = default;
+    // Once the title is up: the local server stopped, or had to start afresh, so the progress
+    // kept here is gone.
+    void TellOfLocalServer();
 
     std::unique_ptr<LocalStorage> _storage;
     std::unique_ptr<SpecDataManager> _spec;
@@ -36,4 +39,5 @@ private:
     std::unique_ptr<GameDataManager> _match;
     std::unique_ptr<LocalServer> _localServer;
     bool _serverKnown = false;
+    bool _told = false;
 };

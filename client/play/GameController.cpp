@@ -11,7 +11,7 @@
 #include "client/core/scene/views/EffectsService.h"
 #include "client/data/SpecDataManager.h"
 #include "client/match/GameDefines.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 #include "client/play/IGameResultPopup.h"
 #include "client/ui/PopupManager.h"
 #include "client/ui/SoundManager.h"
@@ -129,9 +129,9 @@ engine::Routine GameController::ProcessCountUp(int* value, int target, int step)
 
 engine::Routine GameController::ProcessInitItemSet() {
     co_await engine::WaitSeconds{itemStepSeconds};
-    ItemUseLogic(static_cast<int>(ItemType::Exp));
+    ItemUseLogic(protocol::Wire(ItemType::Exp));
     co_await engine::WaitSeconds{itemStepSeconds};
-    ItemUseLogic(static_cast<int>(ItemType::Puzzle));
+    ItemUseLogic(protocol::Wire(ItemType::Puzzle));
     co_await engine::WaitSeconds{itemStepSeconds};
     Locator().CardsCollection().EnableAllCards();
     if (auto* source = Locator().BingoBallsSource()) source->Begin(GameDefines::bingoBallGenerateGapTime);

@@ -9,7 +9,7 @@
 #include "client/core/scene/views/EffectsService.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/match/GameDefines.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/base/Random.h"
@@ -26,7 +26,7 @@ constexpr const char* itemSprites[] = {"item_FreeDaub", "item_DoubleDaub", "item
                                        "item_DoubleCoin", "item_InstantWin", "item_MoneySquare"};
 
 bool IsDaubItem(int item) {
-    return item == static_cast<int>(ItemType::FreeDaub) || item == static_cast<int>(ItemType::DoubleDaub);
+    return item == protocol::Wire(ItemType::FreeDaub) || item == protocol::Wire(ItemType::DoubleDaub);
 }
 
 }  // namespace

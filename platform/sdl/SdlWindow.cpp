@@ -3,12 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/Logging.h"
+#include "platform/StderrCapture.h"
 
 namespace platform {
 
 base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Left to itself SDL falls back to drivers that open no window anyone can see; only a real
+    // display will do, unless the player named a driver.
+    if (const char* named = std::getenv("SDL_VIDEODRIVER"); !named || !*named) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // The display libraries print their probing to stderr; it belongs in the log.
+    int initialised = 0;
+    {
+        StderrCapture capture;
+        initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        auto log = Logging::FileOnly();
+        for (const auto& line : capture.Lines()) log->info("display: {}", line);
+    }
+    if (initialised != 0) {
         return base::Error{std::string("no display available (") + SDL_GetError() +
                      "); run with --headless to play without a window"};
     }

@@ -115,4 +115,33 @@ TEST(Settings, MissingSecretsAreGeneratedOnceAndKeptPrivate) {
     EXPECT_FALSE(std::filesystem::exists(configured.dataDir));
 }
 
+// What a kept secret file may be damaged into; each is refused by name, never used as a key.
+TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
+    const std::string good(64, 'a');
+    for (const std::string& bytes : {std::string(), std::string("\n"), good.substr(0, 63) + "\n",
+                                     good + "0\n", good + "\nsecond line\n", std::string("\xff\xfe") + good.substr(2),
+                                     std::string(64, 'g')}) {
+        for (const char* file : {"token-pepper", "receipt-key"}) {
+            testing_server::TempDir dir;
+            Settings settings;
+            settings.dataDir = dir.Path().string();
+            const auto path = dir.Path() / file;
+            std::ofstream(path, std::ios::binary) << bytes;
+            try {
+                settings.ProvideSecrets();
+                ADD_FAILURE() << file << " accepted holding '" << bytes << "'";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(path.string() + " is damaged"), std::string::npos) << e.what();
+            }
+            EXPECT_TRUE(std::filesystem::exists(path)) << file;
+        }
+    }
+    testing_server::TempDir dir;
+    std::ofstream(dir.Path() / "token-pepper") << good << "\n";
+    Settings settings;
+    settings.dataDir = dir.Path().string();
+    settings.ProvideSecrets();
+    EXPECT_EQ(settings.tokenPepper, good);
+}
+
 }  // namespace
