@@ -119,7 +119,7 @@ int GameApp::Run(const GameOptions& options) {
     engine::Renderer& renderer = *backend->renderer;
 
     // Everything the scenes reach is made before the engine and outlives it.
-    auto services = GameServices::Start(dataDir.Value(), options.server);
+    auto services = GameServices::Start(dataDir.Value(), options.server, options.adsFailToFill);
     if (!services) return 1;
     const engine::Vec2 output = renderer.OutputSize();
     const float scale = std::min(output.x / referenceWidth, output.y / referenceHeight);

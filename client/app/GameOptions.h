@@ -12,4 +12,5 @@ struct GameOptions {
     std::string dataDir;                // empty: the user data dir
     std::string server;                 // empty: start a local server
     bool debugLog = false;
+    bool adsFailToFill = false;        // every ad request fails, for tests
 };

@@ -5,6 +5,7 @@
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
 #include "client/app/TitleScreen.h"
+#include "client/store/AdMobManager.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/MusicList.h"
 #include "client/ui/ObjectGenerator.h"
@@ -47,6 +48,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<PopupList>();
     services.AddComponent<PopupManager>();
     services.AddComponent<SceneControlManager>();
+    services.AddComponent<AdMobManager>();
     return services;
 }
 

@@ -2,10 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/store/AdMobManager.h"
+#include "client/store/HouseAdView.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
-std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server) {
+std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
+                                                  bool adsFailToFill) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -27,6 +30,8 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
+    services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
+    AdMobManager::Install(services->_ads.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -37,6 +42,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 }
 
 GameServices::~GameServices() {
+    AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);
     SpecDataManager::SetInstance(nullptr);
