@@ -130,7 +130,7 @@ int GameApp::Run(const GameOptions& options) {
     views::EffectsService::Set(&matchEffects);
     engine::Engine engine;
     engine.SetScreenSize(output);
-    GameScenes::Register(engine, *backend->audio);
+    GameScenes::Register(engine, *backend->audio, &services->match);
     engine.LoadScene(GameScenes::firstScene);
 
     const bool screenshot = !options.screenshot.empty();

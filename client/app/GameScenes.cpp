@@ -31,10 +31,12 @@ engine::Routine BuildTitle(engine::Scene& scene) {
 
 }  // namespace
 
-engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::AudioDevice* audio) {
+engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::AudioDevice* audio, GameDataManager* match) {
     auto& services = scene.CreateObject(FirstLoadGame::tag);
     services.SetTag(FirstLoadGame::tag);
-    services.AddComponent<FirstLoadGame>().audio = audio;
+    auto& firstLoad = services.AddComponent<FirstLoadGame>();
+    firstLoad.audio = audio;
+    firstLoad.match = match;
     services.AddComponent<DontDestoryObject>();
     services.AddComponent<engine::EventSystem>();
     services.AddComponent<ObjectGenerator>();
@@ -52,9 +54,9 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     return services;
 }
 
-void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
-    engine.RegisterScene(firstScene, [audio = &audio](engine::Scene& scene) {
-        BuildServices(scene, audio);
+void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio, GameDataManager* match) {
+    engine.RegisterScene(firstScene, [audio = &audio, match](engine::Scene& scene) {
+        BuildServices(scene, audio, match);
         scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
