@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir,
                    "Keep every file the game writes (settings, caches, the local server's database, logs) here");
     cli.add_option("--server", options.server, "Play against the server at this address instead of a local one");
+    cli.add_option("--seed", options.seed, "Seed the random draws, so a run can be replayed (balls, cards' items, names)");
     cli.add_flag("--debug", options.debugLog, "Write debug lines to the log");
     cli.add_flag("--ads-no-fill", options.adsFailToFill, "Every ad fails to load, as with no ad to show");
     CLI11_PARSE(cli, argc, argv);

@@ -89,7 +89,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        auto settings = server::Settings::Load(config, [](const char* name) { return std::getenv(name); });
+        auto loaded = server::Settings::Load(config, [](const char* name) { return std::getenv(name); });
+        if (!loaded) {
+            spdlog::error("{}", loaded.ErrorText());
+            return 1;
+        }
+        auto settings = loaded.Release();
         if (port) settings.port = *port;
         if (bind) settings.bind = *bind;
         if (db) settings.db = *db;
@@ -103,6 +108,10 @@ int main(int argc, char** argv) {
             settings.dataDir = settings.db.starts_with("sqlite:")
                                    ? std::filesystem::absolute(settings.db.substr(7)).parent_path().string()
                                    : DefaultDataDir();
+        if (auto checked = settings.Check(); !checked) {
+            spdlog::error("{}", checked.ErrorText());
+            return 1;
+        }
         return Run(settings);
     } catch (const std::exception& e) {
         spdlog::error("{}", e.what());

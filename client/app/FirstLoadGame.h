@@ -1,8 +1,7 @@
 #pragma once
+#include "client/ui/GameArt.h"
 #include "engine/AudioDevice.h"
 #include "engine/Component.h"
-
-struct GameDataManager;
 
 // The start-up step on the service object (tagged "FirstLoadObject"): starts the services once
 // per run. A second service object, made by coming back to the first scene, removes itself.
@@ -11,7 +10,9 @@ public:
     static constexpr const char* tag = "FirstLoadObject";
 
     engine::AudioDevice* audio = nullptr;   // the run's sound device; silence when null
-    GameDataManager* match = nullptr;       // the run's match state; no match popups when null
+
+    // Hands the art's pictures to the sprite holders (again after the art is redrawn).
+    static void FillSpriteHolders(const GameArt& art);
 
 protected:
     void Awake() override;

@@ -2,8 +2,6 @@
 #include "engine/AudioDevice.h"
 #include "engine/Engine.h"
 
-struct GameDataManager;
-
 // The game's scenes, built in code under the names the game loads them by. Every scene but the
 // first is built in steps across frames, so a switch never freezes a frame.
 class GameScenes {
@@ -11,9 +9,7 @@ public:
     static constexpr const char* firstScene = "FirstLoadScene";
     static constexpr const char* titleScene = "Title";
 
-    // `match`: the run's match state, which the match popups work on.
-    static void Register(engine::Engine& engine, engine::AudioDevice& audio, GameDataManager* match = nullptr);
+    static void Register(engine::Engine& engine, engine::AudioDevice& audio);
     // The service object with every long-lived manager, as a root of `scene`.
-    static engine::GameObject& BuildServices(engine::Scene& scene, engine::AudioDevice* audio,
-                                              GameDataManager* match = nullptr);
+    static engine::GameObject& BuildServices(engine::Scene& scene, engine::AudioDevice* audio);
 };

@@ -8,7 +8,7 @@
 #include "platform/DeviceId.h"
 
 std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
-                                                  bool adsFailToFill) {
+                                                 bool virtualTime, bool adsFailToFill) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -25,6 +25,8 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
     SpecDataManager::SetInstance(services->_spec.get());
     services->_player = std::make_unique<PlayerDataManager>(*services->_storage, *services->_spec);
     PlayerDataManager::SetInstance(services->_player.get());
+    services->_match = std::make_unique<GameDataManager>();
+    GameDataManager::SetInstance(services->_match.get());
     auto* player = services->_player.get();
     services->_network = std::make_unique<NetworkManager>(
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
@@ -36,7 +38,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
     } else {
-        services->_localServer = LocalServer::Start(dataDir);
+        services->_localServer = LocalServer::Start(dataDir, {}, virtualTime);
     }
     return services;
 }
@@ -44,6 +46,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 GameServices::~GameServices() {
     AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
+    GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);
     SpecDataManager::SetInstance(nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -24,7 +25,8 @@ std::filesystem::path ServerBesideUs() {
 
 }  // namespace
 
-std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dataDir, std::filesystem::path program) {
+std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dataDir, std::filesystem::path program,
+                                               bool virtualTime) {
     if (program.empty()) program = ServerBesideUs();
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -41,8 +43,16 @@ std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dat
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // Our environment, with the ball interval of a virtual clock in place of any given one.
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry)
+        if (!virtualTime || std::string_view(*entry).rfind("BINGO_BALL_SECONDS=", 0) != 0) env.emplace_back(*entry);
+    if (virtualTime) env.push_back(std::string("BINGO_BALL_SECONDS=") + virtualBallSeconds);
+    std::vector<char*> envp;
+    for (auto& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

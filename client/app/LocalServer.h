@@ -9,8 +9,12 @@
 // free loopback port, keeps its database in the data dir and is stopped with the game.
 class LocalServer {
 public:
-    // Starts `program` (bingo-server beside this executable when empty); never blocks.
-    static std::unique_ptr<LocalServer> Start(const std::filesystem::path& dataDir, std::filesystem::path program = {});
+    // Starts `program` (bingo-server beside this executable when empty); never blocks. On a
+    // virtual clock a match's balls come far faster than real time, so the server's bound on a
+    // tally by real time is set to fit (`virtualTime`).
+    static std::unique_ptr<LocalServer> Start(const std::filesystem::path& dataDir, std::filesystem::path program = {},
+                                              bool virtualTime = false);
+    static constexpr const char* virtualBallSeconds = "0.001";
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;

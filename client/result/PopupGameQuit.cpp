@@ -150,6 +150,13 @@ void PopupGameQuit::SetPopup(const std::vector<BingoUIData>& datas) {
     if (auto* ui = UIManager::Instance()) ui->ShowLoading();
 }
 
+void PopupGameQuit::SetPopup(const std::vector<std::optional<BingoUIData>>& cards) {
+    std::vector<BingoUIData> datas;
+    for (const auto& card : cards)
+        if (card) datas.push_back(*card);
+    SetPopup(datas);
+}
+
 void PopupGameQuit::NetworkProcess(const ResPacketGameEnd& res) {
     if (_stage != Stage::Settling) return;
     if (auto* ui = UIManager::Instance()) ui->HideLoading();

@@ -7,6 +7,7 @@
 #include "client/result/RankScroll.h"
 #include "client/result/ResultTally.h"
 #include "client/result/RewardItemIcon.h"
+#include "client/play/IGameResultPopup.h"
 #include "client/ui/Popup.h"
 #include "engine/Routine.h"
 #include "engine/base/Handle.h"
@@ -30,7 +31,7 @@ struct ResultBingoImage {
 
 // The result of a match: settles it with the server once, then shows the count-ups, the
 // pieces won and the rank move, and opens what the answer calls for.
-class PopupGameQuit final : public Popup {
+class PopupGameQuit final : public Popup, public IGameResultPopup {
 public:
     enum class Stage { Idle, Settling, Failed, Showing, Done };
     static constexpr int frontOrder = 30, backOrder = 5;   // the score's canvas over / under popups
@@ -58,6 +59,8 @@ public:
 
     // Settles the match the records describe; a second call, or one with no open match, sends nothing.
     void SetPopup(const std::vector<BingoUIData>& datas);
+    // As the match hands them over: one slot per card of the layout, empty slots left out.
+    void SetPopup(const std::vector<std::optional<BingoUIData>>& cards) override;
     void NetworkProcess(const ResPacketGameEnd& res);
     Stage CurrentStage() const { return _stage; }
     const ResultTally& Tally() const { return _tally; }

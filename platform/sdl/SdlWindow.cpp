@@ -26,12 +26,21 @@ base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& o
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return base::Error{"cannot open a window (" + reason + "); run with --headless to play without a window"};
     }
+    SDL_SetWindowMinimumSize(window, options.minWidth, options.minHeight);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 
 SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::SetIcon(int width, int height, const std::uint8_t* rgba) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 engine::Vec2 SdlWindow::OutputSize() const {
