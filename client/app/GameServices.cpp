@@ -3,13 +3,15 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/SceneControlManager.h"
+#include "client/store/AdMobManager.h"
+#include "client/store/HouseAdView.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
 std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
-                                                 bool virtualTime) {
+                                                 bool virtualTime, bool adsFailToFill) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -33,6 +35,8 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
+    services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
+    AdMobManager::Install(services->_ads.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -43,6 +47,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 }
 
 GameServices::~GameServices() {
+    AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);
