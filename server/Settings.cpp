@@ -54,6 +54,9 @@ void Apply(Settings& s, const std::string& name, const std::string& value) {
         s.loginPerMinutePerDevice = static_cast<int>(Number(name, value, 1, 1'000'000'000));
     else if (name == "login_per_minute_per_address")
         s.loginPerMinutePerAddress = static_cast<int>(Number(name, value, 1, 1'000'000'000));
+    else if (name == "admin_per_minute") s.adminPerMinute = static_cast<int>(Number(name, value, 1, 1'000'000));
+    else if (name == "request_deadline") s.requestDeadline = Seconds(name, value);
+    else if (name == "keep_alive") s.keepAlive = static_cast<int>(Number(name, value, 0, 3600));
     else if (name == "threads") s.threads = static_cast<int>(Number(name, value, 2, 4096));
     else if (name == "db_pool") s.dbPool = static_cast<int>(Number(name, value, 1, 1024));
     else if (name == "access_log") s.accessLog = Number(name, value, 0, 1) == 1;
@@ -64,7 +67,7 @@ void Apply(Settings& s, const std::string& name, const std::string& value) {
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "threads", "db_pool", "access_log", "ball_seconds",
+                              "login_per_minute_per_address", "admin_per_minute", "request_deadline", "keep_alive", "threads", "db_pool", "access_log", "ball_seconds",
                               "rank_refresh"};
 
 std::string EnvName(const std::string& name) {

@@ -25,7 +25,10 @@ struct Settings {
     std::size_t bodyLimit = 64 * 1024;
     int loginPerMinutePerDevice = 10;
     int loginPerMinutePerAddress = 600;
+    int adminPerMinute = 10;  // admin password attempts per address and per player
     int threads = 128;
+    double requestDeadline = 10.0;  // seconds a request's headers and body may take to arrive
+    int keepAlive = 5;              // seconds an idle connection is kept open for its next request
     int dbPool = 16;
     bool accessLog = true;
     double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold

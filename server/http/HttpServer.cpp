@@ -5,8 +5,10 @@
 #include <sys/socket.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include "protocol/Commands.h"
@@ -14,14 +16,27 @@
 #include "server/api/Api.h"
 #include "server/api/Code.h"
 #include "server/db/Store.h"
+#include "server/http/GuardedServer.h"
 #include "server/http/Tokens.h"
 
 namespace server {
 namespace {
 
 constexpr const char* kPrefix = "/api/v1/";
-constexpr int kAttempts = 8;
+const std::regex kCommandPath(R"(/api/v1/[a-z_]+/[a-z_]+)");
+// Conflicting transactions are run again after a pause that doubles each time, up to a cap,
+// at a random point within it: colliding requests spread out instead of colliding in step.
+constexpr int kAttempts = 16;
+constexpr auto kFirstPause = std::chrono::microseconds(500);
+constexpr auto kLongestPause = std::chrono::milliseconds(50);
 const std::string kLoginCommand = "user/login";
+const std::string kAdminCommand = "admin/reset_user";
+// As long as a sign-in accepts (api/AccountCommands.cpp): a longer one is refused before the
+// limiter counts it.
+constexpr std::size_t kMaxDeviceId = 128;
+// A request's headers may take this much of the socket besides its body (twice the body
+// limit, so chunk framing fits too).
+constexpr std::size_t kHeaderBytes = 64 * 1024;
 
 std::string BearerToken(const std::string& authorization) {
     constexpr std::string_view scheme = "Bearer ";
@@ -29,12 +44,37 @@ std::string BearerToken(const std::string& authorization) {
     return authorization.substr(scheme.size());
 }
 
-// Conflicting transactions retry after a short random pause, so two colliding requests do
-// not collide again in step.
 void PauseBeforeRetry(int attempt) {
     thread_local std::minstd_rand random{std::random_device{}()};
-    std::uniform_int_distribution<int> micros(0, 200 * attempt * attempt);
+    auto cap = std::min<std::chrono::microseconds>(kFirstPause * (1 << std::min(attempt - 1, 10)), kLongestPause);
+    std::uniform_int_distribution<std::int64_t> micros(0, cap.count());
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
+}
+
+// A text that PostgreSQL would cut at a NUL would name something else than on SQLite (another
+// player's device, say): no member of a request, nor its name, may hold one.
+bool HoldsNul(const nlohmann::json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+    if (value.is_array()) return std::any_of(value.begin(), value.end(), HoldsNul);
+    if (value.is_object())
+        for (const auto& [key, member] : value.items())
+            if (key.find('\0') != std::string::npos || HoldsNul(member)) return true;
+    return false;
+}
+
+// Reads the body whatever its framing (a length, chunks, or none until the connection ends),
+// through a receiver that stops past `limit`. The answer's code when it cannot be had whole.
+std::optional<Code> ReadBody(const httplib::ContentReader& reader, const httplib::Response& response,
+                             std::size_t limit, std::string& body) {
+    bool tooLarge = false;
+    bool whole = reader([&](const char* data, std::size_t size) {
+        tooLarge = body.size() + size > limit;
+        if (!tooLarge) body.append(data, size);
+        return !tooLarge;
+    });
+    if (whole) return std::nullopt;
+    // The library refuses a stated length past the limit itself, with 413.
+    return tooLarge || response.status == 413 ? Code::TooLarge : Code::BadRequest;
 }
 
 int CodeOf(const nlohmann::json& answer) {
@@ -68,13 +108,15 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
       _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
       _loginsByDevice(settings.loginPerMinutePerDevice),
       _loginsByAddress(settings.loginPerMinutePerAddress),
-      _server(std::make_unique<httplib::Server>()) {
+      _adminByAddress(settings.adminPerMinute),
+      _adminByPlayer(settings.adminPerMinute),
+      _server(std::make_unique<GuardedServer>(GuardedServer::Limits{
+          std::chrono::milliseconds(static_cast<std::int64_t>(settings.requestDeadline * 1000)),
+          2 * settings.bodyLimit + kHeaderBytes, settings.threads})) {
     int threads = settings.threads;
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    _server->set_tcp_nodelay(true);
     _server->set_keep_alive_max_count(100'000);
-    _server->set_keep_alive_timeout(5);
-    _server->set_read_timeout(10, 0);
+    _server->set_keep_alive_timeout(settings.keepAlive);
     _server->set_write_timeout(10, 0);
     _server->set_payload_max_length(settings.bodyLimit);
     // The protocol's table says which commands exist and which need the token; a handler
@@ -92,8 +134,14 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     }
     for (const auto& [name, command] : api.All())
         if (!_routes.count(name)) spdlog::warn("handler {} is not a protocol command; not served", name);
-    _server->Post(R"(/api/v1/[a-z_]+/[a-z_]+)",
-                  [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+    // Every body, on any path and with any method, is read here through the capped receiver;
+    // the library's own reading caps only bodies that state their length.
+    auto serve = [this](const httplib::Request& request, httplib::Response& response,
+                        const httplib::ContentReader& reader) { Serve(request, response, reader); };
+    _server->Post(".*", serve);
+    _server->Put(".*", serve);
+    _server->Patch(".*", serve);
+    _server->Delete(".*", serve);
     // Anything the routes did not answer (unknown path, oversize body, bad method) still
     // answers JSON with a code.
     _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
@@ -127,20 +175,33 @@ int HttpServer::Bind() {
 
 void HttpServer::Listen() { _server->listen_after_bind(); }
 
-void HttpServer::Stop() { _server->stop(); }
+void HttpServer::Stop() { _server->Stop(); }
 
-void HttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
+void HttpServer::Serve(const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader& reader) {
     auto started = std::chrono::steady_clock::now();
-    std::string name = request.path.substr(std::char_traits<char>::length(kPrefix));
+    std::string body;
     int status = 200;
-    nlohmann::json answer =
-        Dispatch(name, request.body, request.get_header_value("Authorization"), request.remote_addr, status);
+    nlohmann::json answer;
+    if (auto refused = ReadBody(reader, response, _settings.bodyLimit, body)) {
+        // The rest of the body is never read: the connection goes with this answer.
+        status = *refused == Code::TooLarge ? 413 : 400;
+        answer = Refused(*refused);
+        response.set_header("Connection", "close");
+        GuardedServer::CloseAfterThisAnswer();
+    } else if (request.method != "POST" || !std::regex_match(request.path, kCommandPath)) {
+        status = 404;
+        answer = Refused(Code::UnknownCommand);
+    } else {
+        answer = Dispatch(request.path.substr(std::char_traits<char>::length(kPrefix)), body,
+                          request.get_header_value("Authorization"), request.remote_addr, status);
+    }
     response.status = status;
     response.set_content(answer.dump(), "application/json");
     if (_settings.accessLog) {
         auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        spdlog::info("{} POST {} {} code={} {}us", request.remote_addr, request.path, status, CodeOf(answer),
-                     micros.count());
+        spdlog::info("{} {} {} {} code={} {}us", request.remote_addr, request.method, request.path, status,
+                     CodeOf(answer), micros.count());
     }
 }
 
@@ -154,7 +215,7 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
         return Refused(Code::UnknownCommand);
     }
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return Refused(Code::BadRequest);
+    if (json.is_discarded() || !json.is_object() || HoldsNul(json)) return Refused(Code::BadRequest);
 
     Context ctx{_store, _settings, _ranks, 0, address, std::chrono::system_clock::now(), {}};
     try {
@@ -178,14 +239,20 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
                 ctx.uid = *uid;
             }
         }
+        auto steady = std::chrono::steady_clock::now();
         if (name == kLoginCommand) {
-            auto steady = std::chrono::steady_clock::now();
             auto device = json.find("device_id");
-            if (device != json.end() && device->is_string() && !device->get_ref<const std::string&>().empty() &&
-                !_loginsByDevice.Allow(device->get<std::string>(), steady))
-                return Refused(Code::RateLimited);
+            if (device != json.end() && device->is_string()) {
+                const auto& id = device->get_ref<const std::string&>();
+                if (id.size() > kMaxDeviceId) return Refused(Code::BadRequest);
+                if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return Refused(Code::RateLimited);
+            }
             if (!_loginsByAddress.Allow(address, steady)) return Refused(Code::RateLimited);
         }
+        // Password guesses: every attempt counts, from the address and for the player.
+        if (name == kAdminCommand &&
+            (!_adminByAddress.Allow(address, steady) || !_adminByPlayer.Allow(std::to_string(ctx.uid), steady)))
+            return Refused(Code::RateLimited);
         for (int attempt = 1;; ++attempt) {
             try {
                 return command->handler(ctx, json);

@@ -1,7 +1,7 @@
 #pragma once
 // Serves the command table over HTTP: every command a POST under /api/v1/, each answer a JSON
 // body with `code`. Here live the rules every command shares: body limit, JSON checks, the
-// bearer token, the sign-in rate limits, retries after transaction conflicts, and the access
+// bearer token, the sign-in and admin rate limits, retries after transaction conflicts, and the access
 // log (which never holds a body, a token or a header).
 #include <map>
 #include <memory>
@@ -13,14 +13,15 @@
 #include "server/http/RateLimiter.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
+class ContentReader;
 }  // namespace httplib
 
 namespace server {
 
 class Api;
+class GuardedServer;
 struct Command;
 class Store;
 struct Settings;
@@ -36,7 +37,7 @@ public:
     void Stop();
 
 private:
-    void Serve(const httplib::Request& request, httplib::Response& response);
+    void Serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     // One command; `status` gets the HTTP status.
     nlohmann::json Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
                             const std::string& address, int& status);
@@ -46,8 +47,10 @@ private:
     RankIndex _ranks;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
+    RateLimiter _adminByAddress;
+    RateLimiter _adminByPlayer;
     std::map<std::string, const Command*, std::less<>> _routes;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<GuardedServer> _server;
 };
 
 }  // namespace server

@@ -1,7 +1,12 @@
 // Sign-in, tokens, rate limits and the admin reset, against the real server.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "server/seed/SeedTables.h"
+#include "tests/server/harness/RawConnection.h"
 #include "tests/server/harness/ServerTest.h"
 
 using nlohmann::json;
@@ -157,6 +162,80 @@ TEST_P(AccountTest, SpecCommandsServeTheTenTables) {
         EXPECT_EQ(server->Post("spec/get_spec_data", {{"data", name}}), all[name]) << name;
     }
     EXPECT_NE(server->Post("spec/get_spec_data", {{"data", "nothing"}})["code"], 0);
+}
+
+// A text member cut at a NUL by the database would name another account (and escape that
+// account's sign-in limit): such a request is malformed.
+TEST_P(AccountTest, ADeviceIdWithANulIsRefusedNotTakenForAnother) {
+    auto server = StartServer();
+    SignInGuest(*server, "victim-device");
+    auto answer = server->PostRaw("user/login", R"({"device_id":"victim-device\u0000x","social_type":1})");
+    EXPECT_EQ(answer.Json().value("code", -1), 1) << answer.body;
+}
+
+// Sign-ins refused as malformed cost no one's budget: an over-long device id is refused before
+// it is counted, so it neither uses up the address's sign-ins nor grows the server's memory.
+TEST_P(AccountTest, OverLongDeviceIdsAreRefusedBeforeTheyAreCounted) {
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "5";
+    auto server = StartServer(env);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(server->Post("user/login", Login(1, std::string(200, 'a' + i)))["code"], 1) << i;
+    EXPECT_EQ(server->Post("user/login", Login(1, "device-a"))["code"], 0);
+
+    const auto before = server->ResidentBytes();
+    constexpr int kThreads = 8, kEach = 250;  // 2,000 ids of 60 KB: 120 MB if each were kept
+    std::vector<std::thread> load;
+    for (int t = 0; t < kThreads; ++t)
+        load.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                std::string id(60 * 1024, 'a');
+                id += std::to_string(t * kEach + i);
+                server->Post("user/login", Login(1, id));
+            }
+        });
+    for (auto& t : load) t.join();
+    EXPECT_LT(server->ResidentBytes() - before, 40 << 20);
+}
+
+// Sixty-four players opening the game at once all get in, on either database.
+TEST_P(AccountTest, ConcurrentFirstSignInsAllSucceed) {
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_THREADS"] = "80";
+    env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "100000";
+    auto server = StartServer(env);
+    constexpr int kPlayers = 64;
+    std::atomic<bool> go{false};
+    std::vector<int> codes(kPlayers, -1);
+    std::vector<std::thread> players;
+    for (int i = 0; i < kPlayers; ++i)
+        players.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            codes[i] = server->Post("user/login", Login(1, "opening-" + std::to_string(i))).value("code", -1);
+        });
+    go = true;
+    for (auto& t : players) t.join();
+    for (int i = 0; i < kPlayers; ++i) EXPECT_EQ(codes[i], 0) << "player " << i;
+}
+
+// Password guesses are limited per address and per player: the sixth within the minute is
+// refused whichever of the two it shares with the first five, even with the right password.
+TEST_P(AccountTest, AdminPasswordGuessesAreThrottledPerAddressAndPerPlayer) {
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_ADMIN_PER_MINUTE"] = "5";
+    auto server = StartServer(env);
+    const std::string a = SignInGuest(*server, "device-a")["token"];
+    const std::string b = SignInGuest(*server, "device-b")["token"];
+    auto reset = [&](const std::string& token, const std::string& from, const std::string& password) {
+        testing_server::RawConnection connection(server->Port(), from);
+        connection.Send(testing_server::PostRequest("admin/reset_user", json{{"password", password}}.dump(), token));
+        return connection.ReadAnswer().Json().value("code", -1);
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(reset(a, "127.0.0.1", "guess-" + std::to_string(i)), 12) << i;
+    EXPECT_EQ(reset(a, "127.0.0.2", "guess-5"), 4) << "the same player from another address";
+    EXPECT_EQ(reset(b, "127.0.0.1", "guess-6"), 4) << "another player from the same address";
+    EXPECT_EQ(reset(a, "127.0.0.3", testing_server::kTestAdminPassword), 4) << "the right password, too late";
+    EXPECT_EQ(reset(b, "127.0.0.3", "guess-7"), 12) << "a new address and player are not limited";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AccountTest, testing::ValuesIn(testing_server::Backends()),
