@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -148,10 +149,27 @@ Settings Settings::Load(const std::optional<std::string>& configPath,
 
 void Settings::ProvideSecrets() {
     if (!receiptKey.empty() && !tokenPepper.empty()) return;
-    fs::create_directories(dataDir);
-    ::chmod(dataDir.c_str(), 0700);
+    PrepareDataDir();
     if (tokenPepper.empty()) tokenPepper = KeptSecret(fs::path(dataDir) / "token-pepper", "token pepper", notes);
     if (receiptKey.empty()) receiptKey = KeptSecret(fs::path(dataDir) / "receipt-key", "receipt key", notes);
+}
+
+void Settings::PrepareDataDir() const {
+    fs::path dir = fs::absolute(dataDir);
+    if (!fs::exists(dir)) {
+        fs::create_directories(dir.parent_path());
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot create data dir " + dir.string());
+    }
+    if (!PrivateDir(dir.string()))
+        throw std::runtime_error("data dir " + dir.string() +
+                                 " is not a directory of this user that only it may write; set data_dir to one");
+}
+
+bool Settings::PrivateDir(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace server

@@ -44,6 +44,13 @@ struct Settings {
 
     // Fills the missing secrets from (or into) files in dataDir.
     void ProvideSecrets();
+    // Creates dataDir, readable by its owner only, when it is missing; refuses one that other
+    // users may write (they could plant or swap a secret). An existing directory's mode is
+    // never changed: it may be shared with others.
+    void PrepareDataDir() const;
+
+    // True when `path` is a directory owned by this user that no other user may write.
+    static bool PrivateDir(const std::string& path);
 };
 
 }  // namespace server
