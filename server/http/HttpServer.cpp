@@ -51,6 +51,24 @@ void PauseBeforeRetry(int attempt) {
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
 }
 
+// Runs `work` again after a transaction conflict, up to kAttempts times, and once after the
+// database connection broke before the work could have committed.
+template <class Work>
+auto Retried(Work&& work) -> decltype(work()) {
+    bool reconnected = false;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const TxConflict&) {
+            if (attempt >= kAttempts) throw;
+            PauseBeforeRetry(attempt);
+        } catch (const ConnectionLost&) {
+            if (reconnected) throw;
+            reconnected = true;
+        }
+    }
+}
+
 // A text that PostgreSQL would cut at a NUL would name something else than on SQLite (another
 // player's device, say): no member of a request, nor its name, may hold one.
 bool HoldsNul(const nlohmann::json& value) {
@@ -226,16 +244,8 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
                 if (!Tokens::WellFormed(token)) return Refused(Code::Unauthorized);
                 ctx.tokenHash = Tokens::Hash(_settings, token);
             } else {
-                std::optional<std::int64_t> uid;
-                for (int attempt = 1; !uid; ++attempt) {
-                    try {
-                        uid = Tokens::Resolve(_store, _settings, token, ctx.now);
-                        if (!uid) return Refused(Code::Unauthorized);
-                    } catch (const TxConflict&) {
-                        if (attempt >= kAttempts) throw;
-                        PauseBeforeRetry(attempt);
-                    }
-                }
+                auto uid = Retried([&] { return Tokens::Resolve(_store, _settings, token, ctx.now); });
+                if (!uid) return Refused(Code::Unauthorized);
                 ctx.uid = *uid;
             }
         }
@@ -253,14 +263,7 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
         if (name == kAdminCommand &&
             (!_adminByAddress.Allow(address, steady) || !_adminByPlayer.Allow(std::to_string(ctx.uid), steady)))
             return Refused(Code::RateLimited);
-        for (int attempt = 1;; ++attempt) {
-            try {
-                return command->handler(ctx, json);
-            } catch (const TxConflict&) {
-                if (attempt >= kAttempts) throw;
-                PauseBeforeRetry(attempt);
-            }
-        }
+        return Retried([&] { return command->handler(ctx, json); });
     } catch (const nlohmann::json::exception&) {
         return Refused(Code::BadRequest);
     } catch (const std::exception& e) {

@@ -79,6 +79,31 @@ TEST_P(RobustnessTest, AfterAKillBalancesEqualTheLedgerAndNothingAnsweredIsLost)
     EXPECT_EQ(restarted->Post("user/info", {{"uid", players[0]["user"]["uid"]}}, players[0]["token"])["code"], 0);
 }
 
+// The database drops every connection of the server (a restart, a failover): the next
+// requests find their pooled connections broken and are answered anyway, on fresh ones.
+TEST_P(RobustnessTest, RequestsOutliveTheDatabaseDroppingItsConnections) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "a database server's connections";
+    auto server = StartServer();
+    auto me = SignInGuest(*server, "device-a");
+    auto store = OpenStore();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::thread> warm;  // every pooled connection in use once, then idle
+        for (int i = 0; i < 16; ++i)
+            warm.emplace_back([&] { server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"]); });
+        for (auto& t : warm) t.join();
+        store->Read("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                    "WHERE datname = current_database() AND pid <> pg_backend_pid()",
+                    {});
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"])["code"], 0)
+                << "round " << round << ", request " << i;
+            auto signIn = server->Post("user/login", {{"device_id", "new-" + std::to_string(round * 100 + i)},
+                                                      {"social_type", 1}});
+            EXPECT_EQ(signIn["code"], 0) << "round " << round << ", sign-in " << i;
+        }
+    }
+}
+
 TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     auto server = StartServer();
     const std::string product = server::seed::Table("shop_coin")->at(0)["product_id"];

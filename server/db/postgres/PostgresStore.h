@@ -26,7 +26,8 @@ public:
     void LockForMigration(Tx& tx) override;
     std::string Engine() const override { return "postgresql"; }
 
-    // A connection that broke is passed as nullptr: its pool slot opens again.
+    // A connection that broke is passed as nullptr: its pool slot opens again, and the idle
+    // connections are closed too, since what broke one (a restart, a failover) broke them all.
     void Release(std::unique_ptr<pqxx::connection> connection);
 
     // A new id of `kind` from a block this process took on its own connection and in its own
