@@ -69,7 +69,10 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
         bool newPlayer = false;
         std::string token;
     };
-    auto signedIn = ctx.store.Write([&](Tx& tx) -> std::optional<SignedIn> {
+    // Every decision rests on the account's own rows (its player, its tokens, its ledger), so
+    // sign-ins of different accounts never conflict; two first sign-ins of one account meet
+    // on its key, and the one that finds it taken runs again and finds the player.
+    auto signedIn = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<SignedIn> {
         SignedIn in;
         if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
                                      {req->social_type, accountId})) {
@@ -84,9 +87,10 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
             std::string nickname =
                 req->social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(in.uid);
             std::string fbUid = req->social_type == kSocial ? accountId : "";
-            tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {in.uid, req->social_type, accountId, fbUid, nickname, now, now});
+            if (tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (social_type, social_id) DO NOTHING",
+                        {in.uid, req->social_type, accountId, fbUid, nickname, now, now}) == 0)
+                throw TxConflict("another sign-in made this account's player first");
             if (!GiveStartingStock(tx, in.uid)) return std::nullopt;
         }
         in.token = Tokens::Issue(tx, ctx.settings, in.uid, ctx.now, in.newPlayer);

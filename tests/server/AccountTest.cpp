@@ -198,7 +198,8 @@ TEST_P(AccountTest, OverLongDeviceIdsAreRefusedBeforeTheyAreCounted) {
     EXPECT_LT(server->ResidentBytes() - before, 40 << 20);
 }
 
-// Sixty-four players opening the game at once all get in, on either database.
+// Sixty-four first sign-ins at once all get in, on either database; two at once from one
+// device make one player.
 TEST_P(AccountTest, ConcurrentFirstSignInsAllSucceed) {
     auto env = testing_server::DefaultServerEnv();
     env["BINGO_THREADS"] = "80";
@@ -206,16 +207,21 @@ TEST_P(AccountTest, ConcurrentFirstSignInsAllSucceed) {
     auto server = StartServer(env);
     constexpr int kPlayers = 64;
     std::atomic<bool> go{false};
-    std::vector<int> codes(kPlayers, -1);
+    std::vector<json> answers(kPlayers);
     std::vector<std::thread> players;
     for (int i = 0; i < kPlayers; ++i)
         players.emplace_back([&, i] {
             while (!go) std::this_thread::yield();
-            codes[i] = server->Post("user/login", Login(1, "opening-" + std::to_string(i))).value("code", -1);
+            answers[i] = server->Post("user/login", Login(1, "opening-" + std::to_string(i / 2)));
         });
     go = true;
     for (auto& t : players) t.join();
-    for (int i = 0; i < kPlayers; ++i) EXPECT_EQ(codes[i], 0) << "player " << i;
+    for (int i = 0; i < kPlayers; ++i) {
+        ASSERT_EQ(answers[i].value("code", -1), 0) << "sign-in " << i << ": " << answers[i];
+        if (i % 2) {
+            EXPECT_EQ(answers[i]["user"]["uid"], answers[i - 1]["user"]["uid"]) << "device " << i / 2;
+        }
+    }
 }
 
 // Password guesses are limited per address and per player: the sixth within the minute is
