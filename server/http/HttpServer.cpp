@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "protocol/Commands.h"
@@ -22,8 +22,8 @@
 namespace server {
 namespace {
 
-constexpr const char* kPrefix = "/api/v1/";
-const std::regex kCommandPath(R"(/api/v1/[a-z_]+/[a-z_]+)");
+Reply RefusalReply(Code code) { return Reply{static_cast<int>(code), RefusalBody(code)}; }
+
 // Conflicting transactions are run again after a pause that doubles each time, up to a cap,
 // at a random point within it: colliding requests spread out instead of colliding in step.
 constexpr int kAttempts = 16;
@@ -37,6 +37,17 @@ constexpr std::size_t kMaxDeviceId = 128;
 // A request's headers may take this much of the socket besides its body (twice the body
 // limit, so chunk framing fits too).
 constexpr std::size_t kHeaderBytes = 64 * 1024;
+
+// /api/v1/GROUP/NAME, both of lower-case letters and underscores.
+bool CommandPath(std::string_view path) {
+    if (!path.starts_with(kApiPrefix)) return false;
+    path.remove_prefix(kApiPrefix.size());
+    auto slash = path.find('/');
+    auto word = [](std::string_view w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    };
+    return slash != std::string_view::npos && word(path.substr(0, slash)) && word(path.substr(slash + 1));
+}
 
 std::string BearerToken(const std::string& authorization) {
     constexpr std::string_view scheme = "Bearer ";
@@ -95,12 +106,6 @@ std::optional<Code> ReadBody(const httplib::ContentReader& reader, const httplib
     return tooLarge || response.status == 413 ? Code::TooLarge : Code::BadRequest;
 }
 
-int CodeOf(const nlohmann::json& answer) {
-    if (!answer.is_object()) return 0;
-    auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
 // The library listens with a queue of 5 pending connections and offers no setting; a burst of
 // players reconnecting at once would see resets. listen() again on the bound socket widens it.
 void WidenAcceptQueue(int port) {
@@ -137,21 +142,13 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     _server->set_keep_alive_timeout(settings.keepAlive);
     _server->set_write_timeout(10, 0);
     _server->set_payload_max_length(settings.bodyLimit);
-    // The protocol's table says which commands exist and which need the token; a handler
-    // that disagrees is a build mistake, found at start.
+    // Every handler is registered by its protocol record, so its path and token rule agree
+    // with the table by construction; a command without a handler answers code 5.
     for (const auto& info : protocol::commands::kTable) {
-        std::string name(info.path.substr(std::char_traits<char>::length(kPrefix)));
-        const Command* command = api.Find(name);
-        if (!command) {
-            spdlog::warn("no handler for {}", info.path);
-            continue;
-        }
-        if (command->needsToken != info.needsToken)
-            throw std::logic_error("handler for " + std::string(info.path) + " disagrees on the token");
-        _routes[name] = command;
+        std::string name(info.path.substr(kApiPrefix.size()));
+        if (const Command* command = api.Find(name)) _routes[name] = command;
+        else spdlog::warn("no handler for {}", info.path);
     }
-    for (const auto& [name, command] : api.All())
-        if (!_routes.count(name)) spdlog::warn("handler {} is not a protocol command; not served", name);
     // Every body, on any path and with any method, is read here through the capped receiver;
     // the library's own reading caps only bodies that state their length.
     auto serve = [this](const httplib::Request& request, httplib::Response& response,
@@ -167,7 +164,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
         Code code = response.status == 413 ? Code::TooLarge
                     : response.status == 404 ? Code::UnknownCommand
                                              : Code::BadRequest;
-        response.set_content(Refused(code).dump(), "application/json");
+        response.set_content(RefusalBody(code), "application/json");
         if (_settings.accessLog)
             spdlog::info("{} {} {} {} code={}", request.remote_addr, request.method, request.path, response.status,
                          static_cast<int>(code));
@@ -177,7 +174,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
                                       std::exception_ptr) {
         spdlog::error("{} failed outside the command table", request.path);
         response.status = 200;
-        response.set_content(Refused(Code::ServerError).dump(), "application/json");
+        response.set_content(RefusalBody(Code::ServerError), "application/json");
     });
 }
 
@@ -200,52 +197,57 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
     auto started = std::chrono::steady_clock::now();
     std::string body;
     int status = 200;
-    nlohmann::json answer;
+    Reply reply;
     if (auto refused = ReadBody(reader, response, _settings.bodyLimit, body)) {
         // The rest of the body is never read: the connection goes with this answer.
         status = *refused == Code::TooLarge ? 413 : 400;
-        answer = Refused(*refused);
+        reply = RefusalReply(*refused);
         response.set_header("Connection", "close");
         GuardedServer::CloseAfterThisAnswer();
-    } else if (request.method != "POST" || !std::regex_match(request.path, kCommandPath)) {
+    } else if (request.method != "POST" || !CommandPath(request.path)) {
         status = 404;
-        answer = Refused(Code::UnknownCommand);
+        reply = RefusalReply(Code::UnknownCommand);
     } else {
-        answer = Dispatch(request.path.substr(std::char_traits<char>::length(kPrefix)), body,
-                          request.get_header_value("Authorization"), request.remote_addr, status);
+        reply = Dispatch(request.path.substr(kApiPrefix.size()), body, request.get_header_value("Authorization"),
+                         request.remote_addr, status);
     }
     response.status = status;
-    response.set_content(answer.dump(), "application/json");
+    response.set_content(std::move(reply.body), "application/json");
     if (_settings.accessLog) {
         auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         spdlog::info("{} {} {} {} code={} {}us", request.remote_addr, request.method, request.path, status,
-                     CodeOf(answer), micros.count());
+                     reply.code, micros.count());
     }
 }
 
-nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& body,
-                                    const std::string& authorization, const std::string& address, int& status) {
+std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
+    return Retried([&] { return Tokens::Resolve(_store, _settings, token, now); });
+}
+
+Reply HttpServer::Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
+                           const std::string& address, int& status) {
     status = 200;
     auto route = _routes.find(name);
     const Command* command = route == _routes.end() ? nullptr : route->second;
     if (!command) {
         status = 404;
-        return Refused(Code::UnknownCommand);
+        return RefusalReply(Code::UnknownCommand);
     }
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || HoldsNul(json)) return Refused(Code::BadRequest);
+    if (json.is_discarded() || !json.is_object() || HoldsNul(json)) return RefusalReply(Code::BadRequest);
 
     Context ctx{_store, _settings, _ranks, 0, address, std::chrono::system_clock::now(), {}};
     try {
+        std::string token;
         if (command->needsToken) {
-            std::string token = BearerToken(authorization);
-            if (token.empty()) return Refused(Code::Unauthorized);
+            token = BearerToken(authorization);
+            if (token.empty()) return RefusalReply(Code::Unauthorized);
             if (command->checksToken) {
-                if (!Tokens::WellFormed(token)) return Refused(Code::Unauthorized);
+                if (!Tokens::WellFormed(token)) return RefusalReply(Code::Unauthorized);
                 ctx.tokenHash = Tokens::Hash(_settings, token);
             } else {
-                auto uid = Retried([&] { return Tokens::Resolve(_store, _settings, token, ctx.now); });
-                if (!uid) return Refused(Code::Unauthorized);
+                auto uid = SignedIn(token, ctx.now);
+                if (!uid) return RefusalReply(Code::Unauthorized);
                 ctx.uid = *uid;
             }
         }
@@ -254,22 +256,27 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
             auto device = json.find("device_id");
             if (device != json.end() && device->is_string()) {
                 const auto& id = device->get_ref<const std::string&>();
-                if (id.size() > kMaxDeviceId) return Refused(Code::BadRequest);
-                if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return Refused(Code::RateLimited);
+                if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
+                if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return RefusalReply(Code::RateLimited);
             }
-            if (!_loginsByAddress.Allow(address, steady)) return Refused(Code::RateLimited);
+            if (!_loginsByAddress.Allow(address, steady)) return RefusalReply(Code::RateLimited);
         }
         // Password guesses: every attempt counts, from the address and for the player.
         if (name == kAdminCommand &&
             (!_adminByAddress.Allow(address, steady) || !_adminByPlayer.Allow(std::to_string(ctx.uid), steady)))
-            return Refused(Code::RateLimited);
-        return Retried([&] { return command->handler(ctx, json); });
-    } catch (const nlohmann::json::exception&) {
-        return Refused(Code::BadRequest);
+            return RefusalReply(Code::RateLimited);
+        return Retried([&]() -> Reply {
+            auto reply = command->handler(ctx, json);
+            if (reply) return reply.Release();
+            // The body does not read as the request. A command that checks its own token has
+            // not checked it yet, and a token that signs nobody in answers first.
+            if (command->checksToken && !SignedIn(token, ctx.now)) return RefusalReply(Code::Unauthorized);
+            return RefusalReply(Code::BadRequest);
+        });
     } catch (const std::exception& e) {
         // Never the body: it may hold a receipt or a password.
         spdlog::error("command {} failed: {}", name, e.what());
-        return Refused(Code::ServerError);
+        return RefusalReply(Code::ServerError);
     }
 }
 
