@@ -4,6 +4,7 @@
 //   soak_server [MINUTES=10] [sqlite|postgresql]
 // prints the resident memory every 30 seconds, then the requests answered and failed.
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -40,6 +41,9 @@ bool Match(httplib::Client& client, const Player& player) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A kept-alive connection the server closes (after its request budget) must not end the
+    // client when it writes to it; the request counts as failed and the next one reconnects.
+    std::signal(SIGPIPE, SIG_IGN);
     const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const std::string engine = argc > 2 ? argv[2] : "sqlite";
     testing_server::TempDir dir("bingo-soak");
