@@ -131,6 +131,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
       _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
       _loginsByDevice(settings.loginPerMinutePerDevice),
       _loginsByAddress(settings.loginPerMinutePerAddress),
+      _loginsBySocialId(settings.loginPerMinutePerDevice),
       _adminByAddress(settings.adminPerMinute),
       _adminByPlayer(settings.adminPerMinute),
       _server(std::make_unique<GuardedServer>(GuardedServer::Limits{
@@ -258,6 +259,14 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
                 const auto& id = device->get_ref<const std::string&>();
                 if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
                 if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+            }
+            // Every sign-in to a social account counts, a wrong proof too: its proof cannot be guessed
+            // from many devices either.
+            auto social = json.find("social_id");
+            if (social != json.end() && social->is_string() && json.value("social_type", nlohmann::json()) == 2) {
+                const auto& id = social->get_ref<const std::string&>();
+                if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
+                if (!id.empty() && !_loginsBySocialId.Allow(id, steady)) return RefusalReply(Code::RateLimited);
             }
             if (!_loginsByAddress.Allow(address, steady)) return RefusalReply(Code::RateLimited);
         }

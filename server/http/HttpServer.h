@@ -52,6 +52,7 @@ private:
     RankIndex _ranks;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
+    RateLimiter _loginsBySocialId;  // as many as per device
     RateLimiter _adminByAddress;
     RateLimiter _adminByPlayer;
     std::map<std::string, const Command*, std::less<>> _routes;

@@ -17,10 +17,15 @@ using testing_server::SignInGuest;
 namespace {
 
 json Login(int socialType, const std::string& device, const std::string& socialId = "",
-           const std::string& name = "") {
+           const std::string& name = "", const std::string& proof = "") {
     return {{"uid", "10002"}, {"platform", "android"}, {"device_id", device}, {"user_version", "1.0"},
             {"social_type", socialType}, {"social_id", socialId}, {"social_name", name},
-            {"onesignal_player_id", ""}};
+            {"onesignal_player_id", ""}, {"social_proof", proof}};
+}
+
+// A social sign-in with the proof its account was made with.
+json SocialLogin(const std::string& device, const std::string& socialId, const std::string& name = "") {
+    return Login(2, device, socialId, name, "proof-of-" + socialId);
 }
 
 int StartOption(const char* key) { return std::stoi(server::seed::Option(key).value_or("0")); }
@@ -58,8 +63,8 @@ TEST_P(AccountTest, GuestSignInCreatesThePlayerOnceWithTheStartingStock) {
 
 TEST_P(AccountTest, SocialSignInKeepsTheAccountAndItsName) {
     auto server = StartServer();
-    auto first = server->Post("user/login", Login(2, "device-a", "fb-123", "Ann"));
-    auto fromAnotherDevice = server->Post("user/login", Login(2, "device-b", "fb-123", "Ann B"));
+    auto first = server->Post("user/login", SocialLogin("device-a", "fb-123", "Ann"));
+    auto fromAnotherDevice = server->Post("user/login", SocialLogin("device-b", "fb-123", "Ann B"));
     ASSERT_EQ(first["code"], 0);
     ASSERT_EQ(fromAnotherDevice["code"], 0);
     EXPECT_EQ(first["data"]["user"]["uid"], fromAnotherDevice["data"]["user"]["uid"]);
@@ -71,9 +76,56 @@ TEST_P(AccountTest, SocialSignInKeepsTheAccountAndItsName) {
     // A profile name longer than kept is cut at a character boundary, not refused.
     std::string longName;
     for (int i = 0; i < 70; ++i) longName += "\u00e9";
-    auto cut = server->Post("user/login", Login(2, "device-c", "fb-456", longName));
+    auto cut = server->Post("user/login", SocialLogin("device-c", "fb-456", longName));
     ASSERT_EQ(cut["code"], 0);
     EXPECT_EQ(cut["data"]["user"]["nickname"], longName.substr(0, 64));
+}
+
+// Knowing a player's social id (friends' lists show it) signs no one in: only the proof the
+// account was made with does, and the proof is kept only as a keyed hash.
+TEST_P(AccountTest, ASocialSignInMustBringItsAccountsProof) {
+    auto server = StartServer();
+    auto owner = server->Post("user/login", Login(2, "device-a", "fb-1", "Ann", "the-owners-secret"));
+    ASSERT_EQ(owner["code"], 0);
+    struct Attempt {
+        const char* name;
+        json body;
+        int code;
+    };
+    const Attempt attempts[] = {
+        {"no proof", Login(2, "device-x", "fb-1"), 2},
+        {"another proof", Login(2, "device-x", "fb-1", "Mallory", "a-guess"), 2},
+        {"the proof with a suffix", Login(2, "device-x", "fb-1", "", "the-owners-secretx"), 2},
+        {"an over-long proof", Login(2, "device-x", "fb-1", "", std::string(200, 'p')), 2},
+        {"the proof from another device", Login(2, "device-b", "fb-1", "", "the-owners-secret"), 0},
+    };
+    for (const auto& a : attempts) {
+        auto answer = server->Post("user/login", a.body);
+        EXPECT_EQ(answer.value("code", -1), a.code) << a.name;
+        if (a.code == 0) EXPECT_EQ(answer["data"]["user"]["uid"], owner["data"]["user"]["uid"]) << a.name;
+        else EXPECT_FALSE(answer.contains("data")) << a.name;
+    }
+    EXPECT_EQ(server->Post("user/info", {{"uid", owner["data"]["user"]["uid"]}}, owner["data"]["token"])["data"]["user"]
+                  ["nickname"],
+              "Ann") << "a refused sign-in changed the name";
+    auto store = OpenStore();
+    auto kept = store->ReadOne("SELECT social_proof_hash FROM players WHERE social_id = ?", {"fb-1"});
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Text(0).find("the-owners-secret"), std::string::npos);
+    EXPECT_EQ(kept->Text(0).size(), 64u);
+}
+
+// Sign-ins to one social account are limited as those from one device are, wrong proofs
+// included, whatever devices they come from.
+TEST_P(AccountTest, SignInsToOneSocialAccountAreLimited) {
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_LOGIN_PER_MINUTE_PER_DEVICE"] = "5";
+    auto server = StartServer(env);
+    ASSERT_EQ(server->Post("user/login", SocialLogin("device-0", "fb-7"))["code"], 0);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(server->Post("user/login", Login(2, "device-" + std::to_string(i), "fb-7", "", "guess"))["code"], 2);
+    EXPECT_EQ(server->Post("user/login", SocialLogin("device-9", "fb-7"))["code"], 4) << "the sixth, with the proof";
+    EXPECT_EQ(server->Post("user/login", SocialLogin("device-9", "fb-8"))["code"], 0) << "another account";
 }
 
 TEST_P(AccountTest, TokenIsRequiredAndChecked) {

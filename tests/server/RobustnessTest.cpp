@@ -109,7 +109,7 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     const std::string product = server::seed::Table("shop_coin")->at(0)["product_id"];
     auto me = SignInGuest(*server, "device-a");
     auto social = server->Post("user/login", {{"device_id", "device-b"}, {"social_type", 2}, {"social_id", "fb-9"},
-                                              {"social_name", "Nina"}});
+                                              {"social_name", "Nina"}, {"social_proof", "ninas-social-proof"}});
     const std::string receipt = PurchaseReceipt{"order-log", product}.Sign(kTestReceiptKey);
     ASSERT_EQ(server->Post("shop/set_user_payment", Payment(product, receipt), me["token"])["code"], 0);
     server->Post("shop/set_user_payment", Payment(product, receipt), me["token"]);  // a replay
@@ -122,7 +122,7 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     ASSERT_NE(log.find("user/login"), std::string::npos) << "the access log is missing";
     const std::string secrets[] = {me["token"], social["data"]["token"], receipt,
                                    receipt.substr(0, receipt.find('.')), receipt.substr(receipt.find('.') + 1),
-                                   testing_server::kTestAdminPassword, "guess-pw", kTestReceiptKey,
+                                   testing_server::kTestAdminPassword, "guess-pw", kTestReceiptKey, "ninas-social-proof",
                                    "test token pepper"};
     for (const auto& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
