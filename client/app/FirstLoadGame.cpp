@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/data/PlayerDataManager.h"
@@ -29,6 +29,12 @@ T* Installed() {
 }
 
 }  // namespace
+
+void FirstLoadGame::FillSpriteHolders(const GameArt& art) {
+    SpriteLoader sprites([&art](std::string_view name) { return art.Sprite(name); });
+    UISpriteManager::Instance()->Fill(sprites);
+    IngameSpriteManager::Instance()->Fill(sprites);
+}
 
 void FirstLoadGame::Awake() {
     if (GetEngine().FindAllWithTag(tag).size() > 1) engine::Destroy(GetGameObject());
@@ -55,8 +61,6 @@ void FirstLoadGame::Start() {
         spdlog::warn("start-up: no art loaded; sprites and sounds stay empty");
         return;
     }
-    SpriteLoader sprites([art](std::string_view name) { return art->Sprite(name); });
-    UISpriteManager::Instance()->Fill(sprites);
-    IngameSpriteManager::Instance()->Fill(sprites);
+    FillSpriteHolders(*art);
     if (audio) SoundManager::Instance()->Setup(*audio, art->Manifest());
 }

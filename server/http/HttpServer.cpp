@@ -150,6 +150,8 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
         if (const Command* command = api.Find(name)) _routes[name] = command;
         else spdlog::warn("no handler for {}", info.path);
     }
+    // POST /test/clock is served by the catch-all route too (Serve), so its body is capped as well.
+    if (settings.testClock) spdlog::warn("test clock on: POST /test/clock moves this server's time");
     // Every body, on any path and with any method, is read here through the capped receiver;
     // the library's own reading caps only bodies that state their length.
     auto serve = [this](const httplib::Request& request, httplib::Response& response,
@@ -205,6 +207,8 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
         reply = RefusalReply(*refused);
         response.set_header("Connection", "close");
         GuardedServer::CloseAfterThisAnswer();
+    } else if (_settings.testClock && request.method == "POST" && request.path == "/test/clock") {
+        reply = AdvanceClock(body);
     } else if (request.method != "POST" || !CommandPath(request.path)) {
         status = 404;
         reply = RefusalReply(Code::UnknownCommand);
@@ -219,6 +223,17 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
         spdlog::info("{} {} {} {} code={} {}us", request.remote_addr, request.method, request.path, status,
                      reply.code, micros.count());
     }
+}
+
+Reply HttpServer::AdvanceClock(const std::string& body) {
+    constexpr std::int64_t kMostMillis = 366LL * 24 * 3600 * 1000;
+    auto json = nlohmann::json::parse(body, nullptr, false);
+    auto by = json.is_object() ? json.find("advance_ms") : json.end();
+    if (by == json.end() || !by->is_number_integer() || by->get<std::int64_t>() < 0 ||
+        by->get<std::int64_t>() > kMostMillis)
+        return RefusalReply(Code::BadRequest);
+    _clock.Advance(std::chrono::milliseconds(by->get<std::int64_t>()));
+    return Reply{0, R"({"code":0})"};
 }
 
 std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
@@ -237,7 +252,7 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object() || HoldsNul(json)) return RefusalReply(Code::BadRequest);
 
-    Context ctx{_store, _settings, _ranks, 0, address, std::chrono::system_clock::now(), {}};
+    Context ctx{_store, _settings, _ranks, 0, address, _clock.Now(), {}};
     try {
         std::string token;
         if (command->needsToken) {

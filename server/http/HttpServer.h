@@ -12,6 +12,7 @@
 
 #include "server/api/RankIndex.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/ServerClock.h"
 
 namespace httplib {
 struct Request;
@@ -46,10 +47,13 @@ private:
     // The player a token signs in, retried over transaction conflicts; none for a token that
     // signs nobody in.
     std::optional<std::int64_t> SignedIn(const std::string& token, std::chrono::system_clock::time_point now);
+    // POST /test/clock {"advance_ms": N}: only routed when the test clock is set.
+    Reply AdvanceClock(const std::string& body);
 
     Store& _store;
     const Settings& _settings;
     RankIndex _ranks;
+    ServerClock _clock;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
     RateLimiter _loginsBySocialId;  // as many as per device

@@ -66,7 +66,7 @@ TEST_F(RulesMatch, NewCardHasItsCentreDaubedAndNoExperience) {
 
 TEST_F(RulesMatch, CentreIsDaubedOnTheNextUpdateNotDuringCreation) {
     cards.push_back(std::make_unique<BingoCardModel>(StandardGrid(), 0,
-                                                     Models::CardServices{board, collection, scheduler, nullptr}));
+                                                     Models::CardServices{match, board, collection, scheduler, nullptr}));
     EXPECT_FALSE(cards.back()->Cell(2, 2).marked);
     scheduler.Advance(0);
     EXPECT_TRUE(cards.back()->Cell(2, 2).marked);
@@ -135,7 +135,7 @@ TEST_F(RulesMatch, ItemDaubsKeepTheSingleCardFactorAfterATapDuringTheFlight) {
     scheduler.Advance(0.1f);
     board.OnBallCalled(20);
     Touch(first, 20);  // a touch daub: markByItem goes false
-    EXPECT_FALSE(GameDataManager::markByItem);
+    EXPECT_FALSE(match.markByItem);
     scheduler.Advance(1.0f);
     ASSERT_TRUE(first.IsMarked(2));
     ASSERT_TRUE(second.IsMarked(2));
@@ -166,14 +166,14 @@ TEST_P(CardItem, TakesEffectWhenItsCellIsDaubed) {
 
     board.OnBallCalled(2);
     EXPECT_EQ(Touch(card, 2), DaubResult::Success);
-    EXPECT_EQ(GameDataManager::addItem, c.addItem);
-    EXPECT_EQ(GameDataManager::addCoin, c.addCoin);
-    EXPECT_EQ(GameDataManager::isDoubleXp, c.doubleXp);
-    EXPECT_EQ(GameDataManager::isDoubleCoin, c.doubleCoin);
+    EXPECT_EQ(match.addItem, c.addItem);
+    EXPECT_EQ(match.addCoin, c.addCoin);
+    EXPECT_EQ(match.isDoubleXp, c.doubleXp);
+    EXPECT_EQ(match.isDoubleCoin, c.doubleCoin);
     EXPECT_EQ(card.InstantWinCount(), c.instantWins);
     EXPECT_EQ(card.CardPuzzle(), c.puzzles);
     EXPECT_EQ(card.CardExp(), 2 + c.expBonus);
-    EXPECT_FLOAT_EQ(GameDataManager::remainBingo, 20.0f - c.roomBingos);
+    EXPECT_FLOAT_EQ(match.remainBingo, 20.0f - c.roomBingos);
     EXPECT_EQ(presenter.Count("marked-item 1 0 " + std::to_string(static_cast<int>(c.whenDaubed))), 1);
     EXPECT_EQ(card.Cell(1, 0).itemIndex, 0);
     EXPECT_EQ(presenter.Count("item-gone 1 0"), 1);
@@ -200,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RulesMatch, InstantWinCountsAsABingoWithoutALineAndFloorsTheRoomAtZero) {
     auto& card = AddCard();
-    GameDataManager::remainBingo = 0.5f;
+    match.remainBingo = 0.5f;
     collection.PutItem(protocol::Wire(ItemType::InstantWin), {2});
     scheduler.Advance(0.5f);
     board.OnBallCalled(2);
     Touch(card, 2);
     EXPECT_EQ(card.BingoCount(), 0);
     EXPECT_EQ(collection.GetAllBingoCount(), 1);
-    EXPECT_FLOAT_EQ(GameDataManager::remainBingo, 0.0f);
+    EXPECT_FLOAT_EQ(match.remainBingo, 0.0f);
     EXPECT_EQ(sound.Count("bt_ingame_bingo_1"), 1);
 }
 
@@ -227,9 +227,9 @@ TEST_F(RulesMatch, CellTakesOneItemAndKeepsItFromItsSending) {
 
     board.OnBallCalled(2);
     Touch(card, 2);
-    EXPECT_EQ(GameDataManager::addItem, 1);
-    EXPECT_FALSE(GameDataManager::isDoubleXp);
-    EXPECT_EQ(GameDataManager::addCoin, 0);
+    EXPECT_EQ(match.addItem, 1);
+    EXPECT_FALSE(match.isDoubleXp);
+    EXPECT_EQ(match.addCoin, 0);
 }
 
 TEST_F(RulesMatch, ItemFlyingToACellDaubedMeanwhileIsLost) {
@@ -241,7 +241,7 @@ TEST_F(RulesMatch, ItemFlyingToACellDaubedMeanwhileIsLost) {
     scheduler.Advance(1.0f);
     EXPECT_EQ(card.Cell(1, 0).itemIndex, 0);
     EXPECT_EQ(presenter.Count("item 1 0"), 0);
-    EXPECT_EQ(GameDataManager::addItem, 0);
+    EXPECT_EQ(match.addItem, 0);
 }
 
 TEST_F(RulesMatch, FreeDaubOnACellWithAnItemCollectsTheItem) {
@@ -251,14 +251,14 @@ TEST_F(RulesMatch, FreeDaubOnACellWithAnItemCollectsTheItem) {
     collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.5f);
     EXPECT_TRUE(card.IsMarked(2));
-    EXPECT_EQ(GameDataManager::addCoin, 3);
+    EXPECT_EQ(match.addCoin, 3);
 }
 
 TEST_F(RulesMatch, EndMarksSpareTheLastBallAndShowInTheResult) {
     auto& card = AddCard();
     CallAndDaub(card, {2});
     Call({3, 4});
-    GameDataManager::lastGeneratedNumber = 4;
+    match.lastGeneratedNumber = 4;
     card.ShowRemains({2, 3, 4, 40});
     auto items = card.GetBingoUIIDataItems();
     EXPECT_EQ(items[5].number, 2);

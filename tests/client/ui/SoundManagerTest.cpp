@@ -5,7 +5,7 @@
 #include <random>
 
 #include "UiTestKit.h"
-#include "client/core/core/SoundPlayer.h"
+#include "client/core/rules/SoundPlayer.h"
 #include "client/ui/SFXList.h"
 
 namespace {
