@@ -1,4 +1,9 @@
-// One frame (Tick and draw walk) of a busy scene, as a share of the 20 ms frame budget.
+// A busy scene's frame (Tick and draw walk) as a share of the 20 ms frame budget; the cost per
+// object of a small scene (1,000 objects) against a large one (100,000); and the time to tear a
+// scene down per routine, 1,000 routines against 10,000.
+#include <chrono>
+#include <memory>
+
 #include "bench/common/BenchReport.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -55,24 +60,32 @@ private:
     }
 };
 
-void BM_Frame(benchmark::State& state) {
-    Engine engine;
-    NullRenderer renderer;
+// Screens of 100 widgets (a root and 99 children); every fifth widget runs a routine and every
+// tenth is moved by a looping tween, whatever the size.
+void BuildScene(Engine& engine, int objects) {
     std::vector<Widget*> widgets;
-    for (int r = 0; r < 50; ++r) {
+    for (int r = 0; r < objects / 100; ++r) {
         auto& root = engine.ActiveScene().CreateObject("Root");
         for (int c = 0; c < 99; ++c) {
             auto& child = root.AddChild("Widget");
-            child.GetTransform().SetAnchoredPosition({float(c), float(r)});
+            child.GetTransform().SetAnchoredPosition({float(c), float(r % 100)});
             widgets.push_back(&child.AddComponent<Widget>());
         }
         widgets.push_back(&root.AddComponent<Widget>());
     }
-    for (int i = 0; i < 1000; ++i) widgets[i * 5]->StartBlinking(i);
-    for (int i = 0; i < 500; ++i) {
-        Tweens::AnchorMoveY(widgets[i * 10 + 1]->GetGameObject(), 100, 0.5f + 0.001f * float(i))
+    const int n = static_cast<int>(widgets.size());
+    for (int i = 0; i < n / 5; ++i) widgets[static_cast<std::size_t>(i * 5)]->StartBlinking(i);
+    for (int i = 0; i < n / 10; ++i) {
+        Tweens::AnchorMoveY(widgets[static_cast<std::size_t>(i * 10 + 1)]->GetGameObject(), 100,
+                            0.5f + 0.001f * float(i % 1000))
             .SetLoops(-1, LoopType::Yoyo);
     }
+}
+
+void BM_Frame(benchmark::State& state) {
+    Engine engine;
+    NullRenderer renderer;
+    BuildScene(engine, static_cast<int>(state.range(0)));
     engine.StepFrames(5);
     for (auto _ : state) {
         engine.Tick(0.02f);
@@ -80,12 +93,36 @@ void BM_Frame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(renderer.fills);
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// Objects with one routine-running widget each; the time is the engine's teardown alone.
+void BM_Teardown(benchmark::State& state) {
+    const int routines = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto engine = std::make_unique<Engine>();
+        for (int i = 0; i < routines; ++i)
+            engine->ActiveScene().CreateObject("Blinker").AddComponent<Widget>().StartBlinking(i);
+        engine->StepFrames(2);
+        auto started = std::chrono::steady_clock::now();
+        engine.reset();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+}
+BENCHMARK(BM_Teardown)->Arg(1000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunAndReport(argc, argv, [](const bench::Results& r) {
-        bench::Figure("engine_frame_5000_objects", bench::At(r, "BM_Frame") / 0.020, "budget", "< 0.05");
+        bench::Figure("engine_frame_5000_objects", bench::At(r, "BM_Frame/5000") / 0.020, "of the 20 ms frame",
+                      "< 0.05");
+        const double small = bench::At(r, "BM_Frame/1000") / 1000, large = bench::At(r, "BM_Frame/100000") / 100'000;
+        std::printf("# frame per object: %.1f ns at 1,000 objects, %.1f ns at 100,000\n", small * 1e9, large * 1e9);
+        bench::Figure("engine_frame_per_object_100k_vs_1k", small > 0 ? large / small : 0, "x", "<= 1.5");
+        const double few = bench::At(r, "BM_Teardown/1000/manual_time") / 1000,
+                     many = bench::At(r, "BM_Teardown/10000/manual_time") / 10'000;
+        std::printf("# teardown per routine: %.0f ns at 1,000 routines, %.0f ns at 10,000\n", few * 1e9, many * 1e9);
+        bench::Figure("engine_teardown_per_routine_10k_vs_1k", few > 0 ? many / few : 0, "x",
+                      "<= 1.5 (linear; a scan per owner would give 10)");
     });
 }
