@@ -172,6 +172,10 @@ void RoutineScheduler::Kill(Slot& slot) {
 void RoutineScheduler::RunPhase(bool endOfFrame) {
     std::size_t count = _slots.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Bound by memory with many routines: the slots and then the frames a few places on are
+        // fetched while this one is checked.
+        if (i + 16 < count) __builtin_prefetch(_slots[i + 16].get());
+        if (i + 8 < count) __builtin_prefetch(&_slots[i + 8]->handle.promise().wait);
         Slot& slot = *_slots[i];
         if (slot.dead || slot.running) continue;
         bool ready = false;

@@ -1,6 +1,7 @@
 // A busy scene's frame (Tick and draw walk) as a share of the 20 ms frame budget; the cost per
 // object of a small scene (1,000 objects) against a large one (100,000); and the time to tear a
 // scene down per routine, 1,000 routines against 10,000.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -93,22 +94,58 @@ void BM_Frame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(renderer.fills);
 }
-BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
-// Objects with one routine-running widget each; the time is the engine's teardown alone.
-void BM_Teardown(benchmark::State& state) {
-    const int routines = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        auto engine = std::make_unique<Engine>();
-        for (int i = 0; i < routines; ++i)
-            engine->ActiveScene().CreateObject("Blinker").AddComponent<Widget>().StartBlinking(i);
-        engine->StepFrames(2);
-        auto started = std::chrono::steady_clock::now();
-        engine.reset();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    }
+using Clock = std::chrono::steady_clock;
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Seconds per object of one frame, over about `seconds` of frames.
+double FramePerObject(int objects, double seconds) {
+    Engine engine;
+    NullRenderer renderer;
+    BuildScene(engine, objects);
+    engine.StepFrames(5);
+    const auto started = Clock::now();
+    long frames = 0;
+    do {
+        engine.Tick(0.02f);
+        engine.Render(renderer);
+        ++frames;
+    } while (Since(started) < seconds);
+    return Since(started) / static_cast<double>(frames) / objects;
 }
-BENCHMARK(BM_Teardown)->Arg(1000)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Seconds per routine to tear down an engine whose objects each run one routine.
+double TeardownPerRoutine(int routines) {
+    auto engine = std::make_unique<Engine>();
+    for (int i = 0; i < routines; ++i)
+        engine->ActiveScene().CreateObject("Blinker").AddComponent<Widget>().StartBlinking(i);
+    engine->StepFrames(2);
+    const auto started = Clock::now();
+    engine.reset();
+    return Since(started) / routines;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The small and the large case in turn, several rounds; the median of the ratios of each
+// round, so a machine that changes speed between rounds moves both sides alike.
+struct Interleaved {
+    double small = 0, large = 0, ratio = 0;
+};
+template <class F>
+Interleaved Interleave(int rounds, F measure) {
+    std::vector<double> small, large, ratios;
+    for (int r = 0; r < rounds; ++r) {
+        small.push_back(measure(false));
+        large.push_back(measure(true));
+        ratios.push_back(large.back() / small.back());
+    }
+    return {Median(small), Median(large), Median(ratios)};
+}
 
 }  // namespace
 
@@ -116,13 +153,18 @@ int main(int argc, char** argv) {
     return bench::RunAndReport(argc, argv, [](const bench::Results& r) {
         bench::Figure("engine_frame_5000_objects", bench::At(r, "BM_Frame/5000") / 0.020, "of the 20 ms frame",
                       "< 0.05");
-        const double small = bench::At(r, "BM_Frame/1000") / 1000, large = bench::At(r, "BM_Frame/100000") / 100'000;
-        std::printf("# frame per object: %.1f ns at 1,000 objects, %.1f ns at 100,000\n", small * 1e9, large * 1e9);
-        bench::Figure("engine_frame_per_object_100k_vs_1k", small > 0 ? large / small : 0, "x", "<= 1.5");
-        const double few = bench::At(r, "BM_Teardown/1000/manual_time") / 1000,
-                     many = bench::At(r, "BM_Teardown/10000/manual_time") / 10'000;
-        std::printf("# teardown per routine: %.0f ns at 1,000 routines, %.0f ns at 10,000\n", few * 1e9, many * 1e9);
-        bench::Figure("engine_teardown_per_routine_10k_vs_1k", few > 0 ? many / few : 0, "x",
+        const auto frame = Interleave(7, [](bool large) {
+            return large ? FramePerObject(100'000, 0.4) : FramePerObject(1000, 0.2);
+        });
+        std::printf("# frame per object (median of 7 interleaved rounds): %.1f ns at 1,000 objects, %.1f ns at 100,000\n",
+                    frame.small * 1e9, frame.large * 1e9);
+        bench::Figure("engine_frame_per_object_100k_vs_1k", frame.ratio, "x", "<= 1.5");
+        const auto teardown = Interleave(7, [](bool large) {
+            return large ? TeardownPerRoutine(10'000) : TeardownPerRoutine(1000);
+        });
+        std::printf("# teardown per routine (median of 7 interleaved rounds): %.0f ns at 1,000 routines, %.0f ns at 10,000\n",
+                    teardown.small * 1e9, teardown.large * 1e9);
+        bench::Figure("engine_teardown_per_routine_10k_vs_1k", teardown.ratio, "x",
                       "<= 1.5 (linear; a scan per owner would give 10)");
     });
 }
