@@ -1,5 +1,18 @@
 #include "client/match/GameDataManager.h"
 
+#include <stdexcept>
+
+namespace {
+GameDataManager* installed = nullptr;
+}  // namespace
+
+GameDataManager& GameDataManager::Instance() {
+    if (!installed) throw std::logic_error("GameDataManager used before start-up installed it");
+    return *installed;
+}
+
+void GameDataManager::SetInstance(GameDataManager* match) { installed = match; }
+
 void GameDataManager::ApplyStartAnswer(const PacketGameStartInfo& info) {
     gameStartInfo = info;
     userItems.clear();

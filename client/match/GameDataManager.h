@@ -9,9 +9,13 @@
 #include "protocol/PacketGameStartInfo.h"
 #include "protocol/PacketUserItemInfo.h"
 
-// The state every in-match part reads. One instance per match scene, handed to the parts that
-// need it; never stored on the device.
+// The state every in-match part reads, handed to the parts that need it; never stored on the
+// device. The run's services own the one the entry popups fill and the match scene plays on.
 struct GameDataManager {
+    // Throws when start-up installed none.
+    static GameDataManager& Instance();
+    static void SetInstance(GameDataManager* match);
+
     int lastGeneratedNumber = 1;
     std::optional<PacketGameStartInfo> gameStartInfo;
     std::map<int, PacketUserItemInfo> userItems;       // by item kind

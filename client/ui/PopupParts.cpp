@@ -17,13 +17,10 @@ engine::Text& PopupTitle(engine::GameObject& panel, std::string text) {
 }
 
 engine::GameObject& PopupCloseButton(engine::GameObject& panel, Popup& popup, std::string label) {
-    auto& image = AddImage(panel, "BtnClose", "button_green", {{0.5f, 0}, {0, 80}, {300, 96}});
-    AddText(image.GetGameObject(), "Text", std::move(label), {{0.5f, 0.5f}, {0, 4}, {280, 80}}, 38);
-    auto& button = image.GetGameObject().AddComponent<engine::Button>();
-    button.pressScale = 0.95f;
+    auto& button = AddButton(panel, "BtnClose", "button_green", {{0.5f, 0}, {0, 80}, {300, 96}}, std::move(label), 38);
     Popup* target = &popup;
     button.onClick.Subscribe(target, "close", [target](engine::Object&, const engine::ButtonClick&) { target->OnPopupClose(); });
-    return image.GetGameObject();
+    return button.GetGameObject();
 }
 
 }  // namespace ui

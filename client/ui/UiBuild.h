@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
@@ -28,5 +29,10 @@ engine::Image& AddImage(engine::GameObject& parent, std::string name, std::strin
 engine::Text& AddText(engine::GameObject& parent, std::string name, std::string text, const Place& place,
                       float fontSize, engine::Color color = {255, 255, 255, 255},
                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+// A button: its picture, a white label outlined in the button's own rim colour (so it reads on
+// the lightest part of the face) and the pressed look and tap sound of every button.
+engine::Button& AddButton(engine::GameObject& parent, std::string name, std::string_view sprite, const Place& place,
+                          std::string label, float fontSize);
 
 }  // namespace ui

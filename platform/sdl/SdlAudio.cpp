@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/Logging.h"
+#include "platform/StderrCapture.h"
+
 namespace platform {
 namespace {
 
@@ -18,21 +21,35 @@ int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.f, 1.
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        spdlog::warn("no audio device ({}); playing silently", SDL_GetError());
+    std::string failure;
+    {
+        StderrCapture capture;
+        _open = Open(failure);
+        auto log = Logging::FileOnly();
+        for (const auto& line : capture.Lines()) log->info("sound system: {}", line);
+    }
+    if (!_open) {
+        spdlog::warn("no sound device ({}); the game plays silently", failure);
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        spdlog::warn("no audio device ({}); playing silently", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    _open = true;
     Mix_AllocateChannels(effectChannels + 1);
     Mix_ReserveChannels(1);
     Mix_GroupChannels(1, effectChannels, kEffectGroup);
+}
+
+bool SdlAudio::Open(std::string& failure) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        failure = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
 }
 
 SdlAudio::~SdlAudio() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/AudioDevice.h"
@@ -28,6 +29,9 @@ public:
     static constexpr int effectChannels = 16;
 
 private:
+    // Opens the device; on failure says why in `failure`.
+    static bool Open(std::string& failure);
+
     Mix_Chunk* Clip(int clip) const;
 
     bool _open = false;

@@ -3,12 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/Logging.h"
+#include "platform/StderrCapture.h"
 
 namespace platform {
 
 base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Left to itself SDL falls back to drivers that open no window anyone can see; only a real
+    // display will do, unless the player named a driver.
+    if (const char* named = std::getenv("SDL_VIDEODRIVER"); !named || !*named) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    // The display libraries print their probing to stderr; it belongs in the log.
+    int initialised = 0;
+    {
+        StderrCapture capture;
+        initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        auto log = Logging::FileOnly();
+        for (const auto& line : capture.Lines()) log->info("display: {}", line);
+    }
+    if (initialised != 0) {
         return base::Error{std::string("no display available (") + SDL_GetError() +
                      "); run with --headless to play without a window"};
     }
@@ -26,12 +41,21 @@ base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& o
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return base::Error{"cannot open a window (" + reason + "); run with --headless to play without a window"};
     }
+    SDL_SetWindowMinimumSize(window, options.minWidth, options.minHeight);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 
 SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::SetIcon(int width, int height, const std::uint8_t* rgba) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 engine::Vec2 SdlWindow::OutputSize() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace platform {
 struct WindowOptions {
     int width = 540;  // portrait 9:16
     int height = 960;
+    int minWidth = 270, minHeight = 480;   // below this the layout's text stops being readable
     std::string title = "Bingo";
 };
 
@@ -27,6 +29,8 @@ public:
 
     SDL_Window* Handle() const { return _window; }
     engine::Vec2 OutputSize() const;  // drawable pixels
+    // Straight-alpha RGBA, row after row.
+    void SetIcon(int width, int height, const std::uint8_t* rgba);
     // Drains SDL's queue; call once per frame.
     WindowEvents PollEvents();
 

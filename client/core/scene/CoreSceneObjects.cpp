@@ -20,6 +20,7 @@
 #include "client/core/scene/views/SelectCardsCountDialogView.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/core/scene/views/StartGameButtonView.h"
+#include "client/ui/ButtonFeel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -63,10 +64,17 @@ engine::Text& Label(GameObject& parent, float size) {
     return text;
 }
 
+// Card and board cells: touched to daub, with the daub's own sounds.
 engine::Button& ButtonOn(GameObject& object, std::string_view sprite = {}) {
     auto& image = object.AddComponent<engine::Image>();
     if (!sprite.empty()) image.sprite = SpriteSource::Get(sprite);
     return object.AddComponent<engine::Button>();
+}
+
+// A labelled button, with the pressed look and tap sound of every button of the game.
+engine::Button& PushButton(GameObject& object, std::string_view sprite) {
+    object.AddComponent<engine::Image>().sprite = SpriteSource::Get(sprite);
+    return ButtonFeel::Add(object);
 }
 
 engine::Image& Picture(GameObject& object, std::string_view sprite, engine::ImageType type = engine::ImageType::Simple) {
@@ -147,7 +155,7 @@ void BuildDialog(GameObject& root) {
                                                  &view.threeCardGameButton, &view.fourCardGameButton};
     for (int i = 0; i < 4; ++i) {
         GameObject& button = Child(dialog, "CardsButton" + std::to_string(i + 1), {-210.0f + 140 * i, 0}, {120, 120});
-        *buttons[i] = engine::Handle<engine::Button>(ButtonOn(button, "button_blue"));
+        *buttons[i] = engine::Handle<engine::Button>(PushButton(button, "button_blue"));
         button.GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
         auto& count = Label(button, 56);
         MatchLook::NumberStyle(count, 56);
@@ -253,7 +261,7 @@ GameObject& CoreSceneObjects::Build(GameObject& canvas, GameDataManager& match) 
                                  ready.SetActive(false);
                                  // Shown by whoever offers a new match from this scene.
                                  GameObject& start = Child(root, "StartGameButton", {0, -500}, {300, 100});
-                                 ButtonOn(start, "button_green").GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
+                                 PushButton(start, "button_green").GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
                                  auto& startText = Label(start, 44);
                                  MatchLook::NumberStyle(startText, 44);
                                  startText.text = "Start";

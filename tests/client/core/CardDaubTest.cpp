@@ -2,7 +2,7 @@
 #include "tests/client/core/RulesFixture.h"
 
 #include "client/match/GameUtils.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 
 namespace rules_test {
 namespace {
@@ -102,7 +102,7 @@ TEST_F(RulesMatch, DaubEventTellsWhetherTheGaugeCharges) {
     };
     board.OnBallCalled(2);
     Touch(card, 2);
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {3});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {3});
     scheduler.Advance(0.49f);
     EXPECT_FALSE(card.Cell(2, 0).marked) << "the free daub is still flying";
     scheduler.Advance(0.02f);
@@ -118,7 +118,7 @@ TEST_F(RulesMatch, ForcedDaubOnACellTappedDuringTheFlightCountsOnce) {
     int daubs = 0;
     card.numberMarked = [&](const Models::CardNumberModel&, const Events::Args::CardNumberMarkedEventArgs&) { ++daubs; };
     board.OnBallCalled(2);
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.2f);
     EXPECT_EQ(Touch(card, 2), DaubResult::Success);
     scheduler.Advance(1.0f);
@@ -131,7 +131,7 @@ TEST_F(RulesMatch, ForcedDaubOnACellTappedDuringTheFlightCountsOnce) {
 TEST_F(RulesMatch, ItemDaubsKeepTheSingleCardFactorAfterATapDuringTheFlight) {
     auto& first = AddCard();
     auto& second = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.1f);
     board.OnBallCalled(20);
     Touch(first, 20);  // a touch daub: markByItem goes false
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RulesMatch, InstantWinCountsAsABingoWithoutALineAndFloorsTheRoomAtZero) {
     auto& card = AddCard();
     match.remainBingo = 0.5f;
-    collection.PutItem(static_cast<int>(ItemType::InstantWin), {2});
+    collection.PutItem(protocol::Wire(ItemType::InstantWin), {2});
     scheduler.Advance(0.5f);
     board.OnBallCalled(2);
     Touch(card, 2);
@@ -214,15 +214,15 @@ TEST_F(RulesMatch, InstantWinCountsAsABingoWithoutALineAndFloorsTheRoomAtZero) {
 // An item sent to a cell keeps it until it lands: a second item finds the cell taken.
 TEST_F(RulesMatch, CellTakesOneItemAndKeepsItFromItsSending) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2});
     scheduler.Advance(0.2f);
     EXPECT_EQ(card.GetItemUnoccupiedNumbers().size(), 23u) << "the cell is taken while the chest flies";
-    EXPECT_FALSE(card.PutItem(static_cast<int>(ItemType::DoubleXP), {2}));
+    EXPECT_FALSE(card.PutItem(protocol::Wire(ItemType::DoubleXP), {2}));
     scheduler.Advance(1.0f);
-    EXPECT_EQ(card.Cell(1, 0).itemIndex, static_cast<int>(ItemType::Chest));
-    EXPECT_FALSE(card.PutItem(static_cast<int>(ItemType::MoneySquare), {2}));
+    EXPECT_EQ(card.Cell(1, 0).itemIndex, protocol::Wire(ItemType::Chest));
+    EXPECT_FALSE(card.PutItem(protocol::Wire(ItemType::MoneySquare), {2}));
     scheduler.Advance(1.0f);
-    EXPECT_EQ(card.Cell(1, 0).itemIndex, static_cast<int>(ItemType::Chest));
+    EXPECT_EQ(card.Cell(1, 0).itemIndex, protocol::Wire(ItemType::Chest));
     EXPECT_EQ(presenter.Count("item 1 0"), 1);
 
     board.OnBallCalled(2);
@@ -234,7 +234,7 @@ TEST_F(RulesMatch, CellTakesOneItemAndKeepsItFromItsSending) {
 
 TEST_F(RulesMatch, ItemFlyingToACellDaubedMeanwhileIsLost) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2});
     board.OnBallCalled(2);
     scheduler.Advance(0.2f);
     Touch(card, 2);
@@ -246,9 +246,9 @@ TEST_F(RulesMatch, ItemFlyingToACellDaubedMeanwhileIsLost) {
 
 TEST_F(RulesMatch, FreeDaubOnACellWithAnItemCollectsTheItem) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::MoneySquare), {2});
+    collection.PutItem(protocol::Wire(ItemType::MoneySquare), {2});
     scheduler.Advance(0.5f);
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.5f);
     EXPECT_TRUE(card.IsMarked(2));
     EXPECT_EQ(match.addCoin, 3);
@@ -279,7 +279,7 @@ TEST_F(RulesMatch, EndMarksSpareTheLastBallAndShowInTheResult) {
 TEST_F(RulesMatch, MarkForceAndPutItemIgnoreNumbersNotOnTheCard) {
     auto& card = AddCard();
     card.MarkForce({40, 99});
-    EXPECT_FALSE(card.PutItem(static_cast<int>(ItemType::Chest), {40}));
+    EXPECT_FALSE(card.PutItem(protocol::Wire(ItemType::Chest), {40}));
     card.ShowRemains({40});
     scheduler.Advance(1.0f);
     EXPECT_EQ(card.GetMarkingCount(), 1);

@@ -2,7 +2,7 @@
 #include "client/core/scene/GeneratedNumbersManager.h"
 #include "client/core/scene/generators/BingoBallsSource.h"
 #include "client/core/scene/views/BingoCardView.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {
@@ -90,7 +90,7 @@ TEST_F(CardOnScreen, DisabledCardIgnoresTouches) {
 
 TEST_F(CardOnScreen, FreeDaubTappedDuringItsFlightCountsOnce) {
     int n = CallANumberOnTheCard();
-    Collection().PutItem(static_cast<int>(ItemType::FreeDaub), {n});
+    Collection().PutItem(protocol::Wire(ItemType::FreeDaub), {n});
     ASSERT_EQ(effects.flights.size(), 1u);
     engine.StepSeconds(0.2);
     CellOf(n).Clicked();
@@ -101,7 +101,7 @@ TEST_F(CardOnScreen, FreeDaubTappedDuringItsFlightCountsOnce) {
 
 TEST_F(CardOnScreen, ItemLandsAfterItsFlightAndIsGivenBackWhenDaubed) {
     int n = CallANumberOnTheCard();
-    Collection().PutItem(static_cast<int>(ItemType::MoneySquare), {n});
+    Collection().PutItem(protocol::Wire(ItemType::MoneySquare), {n});
     engine.StepSeconds(0.4);
     EXPECT_FALSE(CellOf(n).item);
     engine.StepSeconds(0.2);

@@ -4,7 +4,7 @@
 #include "tests/client/core/RulesFixture.h"
 
 #include "client/match/GameUtils.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 
 namespace rules_test {
 namespace {
@@ -130,7 +130,7 @@ TEST_F(TieredDraw, EveryTierIsReachedLowestFirst) {
 
 TEST_F(TieredDraw, DrawsNeverPickADaubedCellAndItemsOnlyAFreeOne) {
     CallAndDaub(*cards[0], {1, 31});
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2, 32});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2, 32});
     scheduler.Advance(0.2f);  // still flying: the cells are already taken
     // The first card draws first, from its own numbers (B and N).
     std::set<int> unmarked, unoccupied;
@@ -145,7 +145,7 @@ TEST_F(TieredDraw, DrawsNeverPickADaubedCellAndItemsOnlyAFreeOne) {
 
 TEST_F(RulesMatch, CardWithAnItemOnEveryFreeCellOffersNothing) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Exp), card.GetUnmarkedNumbers());
+    collection.PutItem(protocol::Wire(ItemType::Exp), card.GetUnmarkedNumbers());
     EXPECT_TRUE(collection.DrawUnOccupiedNumberFormEachCard(1).empty());
     scheduler.Advance(0.5f);
     EXPECT_TRUE(collection.DrawUnOccupiedNumberFormEachCard(1).empty());
@@ -200,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RulesMatch, PuttingAnItemPlaysItsSoundOnceAndOnlyWhenACardTookIt) {
     AddCard();
     AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Chest), {40});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {40});
     EXPECT_EQ(sound.Count("bt_ingame_item_setting"), 0);
     EXPECT_TRUE(match.markByItem);
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2});
     EXPECT_EQ(sound.Count("bt_ingame_item_setting"), 1);
 }
 
@@ -247,7 +247,7 @@ TEST_F(RulesMatch, ASecondMatchSideBySideSharesNothing) {
     std::vector<int> topRow;
     for (int c = 0; c < 5; ++c) topRow.push_back(card.Cell(0, c).number);
     CallAndDaub(card, topRow);
-    collection.PutItem(static_cast<int>(ItemType::DoubleXP), {card.Cell(1, 0).number});
+    collection.PutItem(protocol::Wire(ItemType::DoubleXP), {card.Cell(1, 0).number});
     match.lastGeneratedNumber = topRow.back();
 
     EXPECT_FLOAT_EQ(match.remainBingo, 19.0f);

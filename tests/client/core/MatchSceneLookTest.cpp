@@ -15,7 +15,7 @@
 #include "client/core/scene/views/GeneratedNumberView.h"
 #include "client/core/scene/views/MatchEffects.h"
 #include "client/core/scene/views/SpriteSource.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"

@@ -2,6 +2,7 @@
 #include "client/net/NetRequestsLobby.h"
 #include "client/net/NetRequestsMatch.h"
 #include "client/net/NetRequestsSpec.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/net/NetFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,7 @@ protected:
 
 TEST_F(Requests, FirstGuestSignInCarriesTheFreshInstallationsEnvelope) {
     net->SetPushPlayerId("push-9");
-    NetRequestUserLogin::Request(1, "", "", [](const ResPacketUserLogin&) {});
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [](const ResPacketUserLogin&) {});
     PollAll();
     Json expected = {{"uid", "10002"}, {"platform", "android"}, {"device_id", "device-abc"}, {"user_version", "1.2.3"},
                      {"social_type", 1}, {"social_id", ""}, {"social_name", ""}, {"onesignal_player_id", "push-9"}};
@@ -55,7 +56,8 @@ TEST_F(Requests, ArgumentsTravelUnderTheirWireNames) {
     NetRequestUserRequestBingo::Request("u2", [](const ResPacketUserRequestBingo&) {});
     NetRequestUserMessageAccept::Request(7, [](const ResPacketUserMessageAccept&) {});
     NetRequestGameStart::Request(4, [](const ResPacketGameStart&) {});
-    NetRequestSetUserPayment::Request("coin_59", 1, "0.99", "USD", "receipt-text", [](const ResPacketSetUserPayment&) {});
+    NetRequestSetUserPayment::Request("coin_59", protocol::PurchaseType::Coins, "0.99", "USD", "receipt-text",
+                                      [](const ResPacketSetUserPayment&) {});
     PollAll();
     std::map<std::string, Json> bodies;
     for (const auto& seen : server.Requests()) bodies[seen.path] = Json::parse(seen.body);

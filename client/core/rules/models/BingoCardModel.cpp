@@ -10,7 +10,8 @@
 #include "client/core/rules/models/BingoLetterCaster.h"
 #include "client/match/GameDefines.h"
 #include "client/match/GameUtils.h"
-#include "client/match/ItemType.h"
+#include "protocol/BingoLines.h"
+#include "protocol/WireNumbers.h"
 
 namespace Tarsel::Code::Infrastructure::Models {
 
@@ -21,14 +22,18 @@ struct Pattern {
     std::array<int, 5> cells;  // row * 5 + column
 };
 
-// Rows, columns, the diagonal [i, i], the diagonal [i, 4 - i], the corners.
-constexpr std::array<Pattern, BingoCardModel::PatternsCount> patterns{{
-    {5, {0, 1, 2, 3, 4}},      {5, {5, 6, 7, 8, 9}},      {5, {10, 11, 12, 13, 14}},
-    {5, {15, 16, 17, 18, 19}}, {5, {20, 21, 22, 23, 24}}, {5, {0, 5, 10, 15, 20}},
-    {5, {1, 6, 11, 16, 21}},   {5, {2, 7, 12, 17, 22}},   {5, {3, 8, 13, 18, 23}},
-    {5, {4, 9, 14, 19, 24}},   {5, {0, 6, 12, 18, 24}},   {5, {4, 8, 12, 16, 20}},
-    {4, {0, 24, 4, 20, 0}},
-}};
+// Pattern p is the line whose bit is p, its cells as the wire's line layout has them.
+constexpr std::array<Pattern, BingoCardModel::PatternsCount> patterns = [] {
+    std::array<Pattern, BingoCardModel::PatternsCount> all{};
+    for (auto line : protocol::kLines) {
+        const auto shape = protocol::Shape(line);
+        auto& pattern = all[protocol::LineBit(line)];
+        pattern.size = shape.size;
+        for (int i = 0; i < shape.size; ++i)
+            pattern.cells[i] = shape.cells[i].first * BingoCardModel::ColumnsCount + shape.cells[i].second;
+    }
+    return all;
+}();
 
 Core::Interfaces::ISoundPlayer& Sound() { return Core::SoundPlayer::Current(); }
 
@@ -107,8 +112,8 @@ void BingoCardModel::Mark(int index, int gaugeUp, bool byItem) {
 
     if (auto effect = GameUtils::GetMarkedEffectType(cell.itemIndex); effect && _services.presenter)
         _services.presenter->ShowMarkedItemEffect(row, column, *effect);
-    if (cell.itemIndex == static_cast<int>(ItemType::Chest)) _services.match.addItem += 1;
-    if (cell.itemIndex == static_cast<int>(ItemType::MoneySquare)) _services.match.addCoin += 3;
+    if (cell.itemIndex == protocol::Wire(ItemType::Chest)) _services.match.addItem += 1;
+    if (cell.itemIndex == protocol::Wire(ItemType::MoneySquare)) _services.match.addCoin += 3;
     if (cell.itemIndex != 0) {
         if (_services.presenter) _services.presenter->RemoveItem(row, column);
         cell.itemIndex = 0;
@@ -233,7 +238,7 @@ bool BingoCardModel::PutItem(int itemIndex, const std::vector<int>& numbers) {
 }
 
 bool BingoCardModel::PutItemCell(int index, int itemIndex) {
-    if (itemIndex == static_cast<int>(ItemType::FreeDaub) || itemIndex == static_cast<int>(ItemType::DoubleDaub)) {
+    if (itemIndex == protocol::Wire(ItemType::FreeDaub) || itemIndex == protocol::Wire(ItemType::DoubleDaub)) {
         MarkForceCell(index, true);
         return true;
     }

@@ -14,6 +14,7 @@
 #include "client/core/rules/Interfaces/ICardPresenter.h"
 #include "client/core/rules/Interfaces/IBingoCardViewController.h"
 #include "client/match/GameDataManager.h"
+#include "protocol/BingoLines.h"
 
 namespace Tarsel::Code::Infrastructure::Models {
 
@@ -34,7 +35,7 @@ public:
     static constexpr int UnmarkedNumber = -1;
     static constexpr int RowsCount = 5;
     static constexpr int ColumnsCount = 5;
-    static constexpr int PatternsCount = 13;
+    static constexpr int PatternsCount = protocol::kLineCount;
 
     BingoCardModel(const NumberGrid& numbers, int generatedCardIndex, CardServices services);
     ~BingoCardModel() override;
@@ -64,7 +65,7 @@ public:
     // Each complete pattern as its numbers, in the order rows, columns, the two diagonals,
     // the corners; empty when there is none.
     std::vector<std::vector<int>> CheckForBingo() const;
-    // Bit p set for each complete pattern p (0-4 rows, 5-9 columns, 10-11 diagonals, 12 corners).
+    // protocol::LineBit(line) set for each complete line.
     std::uint16_t CompletePatterns() const;
 
     int CardExp() const { return _cardExp; }
