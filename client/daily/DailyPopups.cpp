@@ -75,15 +75,18 @@ engine::Template LobbySpin() {
                 popup.freeSpin = &AddWheel(panel, "FreeSpin", false);
                 popup.coinSpin = &AddWheel(panel, "CoinSpin", true);
                 popup.adsSpin = &AddWheel(panel, "AdsSpin", false);
-                auto effect = [&](const char* name, const char* text, engine::Color color) {
-                    auto& t = ui::AddText(panel, name, text, {{0.5f, 1}, {0, -130}, {600, 50}}, 34, color);
+                // Each wheel's effects sit on the wheel, so only the offered wheel's can show.
+                auto effect = [](Spin& wheel, const char* name, const char* text, engine::Color color) {
+                    auto& t = ui::AddText(wheel.GetGameObject(), name, text, {{0.5f, 1}, {0, 80}, {600, 50}}, 34, color);
                     return engine::Handle<engine::GameObject>(&t.GetGameObject());
                 };
-                popup.normalSpinLoop = effect("NormalLoop", "Your free spin is ready!", blue);
-                popup.normalSpinIdle = effect("NormalIdle", "Good luck!", blue);
-                popup.normalEndEffect = effect("NormalEnd", "You won!", {230, 90, 40, 255});
-                popup.coinStartEffect = effect("CoinStart", "Spin again for coins", blue);
-                popup.coinEndEffect = effect("CoinEnd", "You won!", {230, 90, 40, 255});
+                const engine::Color won{230, 90, 40, 255};
+                popup.normalSpinLoop = effect(*popup.freeSpin, "NormalLoop", "Your free spin is ready!", blue);
+                popup.normalSpinIdle = effect(*popup.freeSpin, "NormalIdle", "Good luck!", blue);
+                popup.normalEndEffect = effect(*popup.freeSpin, "NormalEnd", "You won!", won);
+                popup.coinStartEffect = effect(*popup.coinSpin, "CoinStart", "Spin again for coins", blue);
+                popup.coinEndEffect = effect(*popup.coinSpin, "CoinEnd", "You won!", won);
+                effect(*popup.adsSpin, "AdStart", "Watch a video for one more spin", blue);
                 // Each wheel carries its own button, so only the offered one shows.
                 const ui::Place spinPlace{{0.5f, 0}, {0, -150}, {320, 100}};
                 popup.freeButton = &Press(popup.freeSpin->GetGameObject(), "BtnFreeSpin", "button_green", spinPlace,
@@ -123,14 +126,14 @@ engine::Template DailyBingo(DailyFlow flow) {
                 // The reward board: the day's first five bingos.
                 popup.rewardBoard = &panel.AddComponent<DailyBingoRewardBoard>();
                 for (int k = 0; k < 5; ++k) {
-                    const ui::Place slot{{0.5f, 1}, {-240 + 120.0f * k, -200}, {100, 90}};
+                    const ui::Place slot{{0.5f, 1}, {-240 + 120.0f * k, -185}, {100, 90}};
                     auto& off = ui::AddImage(panel, "RewardSlot" + std::to_string(k + 1), "itemEmptySpr", slot);
                     ui::AddText(off.GetGameObject(), "N", std::to_string(k + 1), {{0.5f, 0.5f}, {0, 0}, {90, 80}}, 34, ink);
                     auto& on = ui::AddImage(panel, "RewardDone" + std::to_string(k + 1), "bingoSpr", slot);
                     popup.rewardBoard->defaultObjs[k] = &off.GetGameObject();
                     popup.rewardBoard->completeObjs[k] = &on.GetGameObject();
                 }
-                auto& card = ui::AddImage(panel, "Card", "card_frame", {{0.5f, 0.5f}, {0, 110}, {560, 620}});
+                auto& card = ui::AddImage(panel, "Card", "card_frame", {{0.5f, 0.5f}, {0, 70}, {560, 620}});
                 ui::AddImage(card.GetGameObject(), "Header", "card_header", {{0.5f, 1}, {0, -40}, {540, 70}});
                 const char* letters = "BINGO";
                 for (int c = 0; c < 5; ++c)
@@ -140,19 +143,19 @@ engine::Template DailyBingo(DailyFlow flow) {
                 for (int r = 0; r < 5; ++r)
                     for (int c = 0; c < 5; ++c) popup.bingoCard->numberViews[r][c] = &AddCell(card.GetGameObject(), r, c);
                 auto& effects = panel.AddChild("BingoEffectRoot");
-                ui::Put(effects, {{0.5f, 0.5f}, {0, 110}, {560, 620}});
+                ui::Put(effects, {{0.5f, 0.5f}, {0, 70}, {560, 620}});
                 popup.bingoEffectRoot = &effects;
                 // The balls held and the call button.
-                ui::AddImage(panel, "BallIcon", "bingoBall", {{0.5f, 0.5f}, {-250, -270}, {70, 70}});
-                popup.bingoBallCount = &ui::AddText(panel, "BallCount", "0", {{0.5f, 0.5f}, {-170, -270}, {100, 60}}, 44, blue);
-                popup.callButton = &Press(panel, "BtnCall", "button_green", {{0.5f, 0.5f}, {50, -270}, {300, 100}}, "Call a Ball",
+                ui::AddImage(panel, "BallIcon", "bingoBall", {{0.5f, 0.5f}, {-250, -295}, {70, 70}});
+                popup.bingoBallCount = &ui::AddText(panel, "BallCount", "0", {{0.5f, 0.5f}, {-170, -295}, {100, 60}}, 44, blue);
+                popup.callButton = &Press(panel, "BtnCall", "button_green", {{0.5f, 0.5f}, {50, -295}, {300, 96}}, "Call a Ball",
                                           &popup, [p = &popup] { p->OnClickCallBingoBall(); });
-                Press(panel, "BtnFriends", "button_blue", {{0.5f, 0.5f}, {270, -270}, {110, 100}}, "Ask", &popup,
+                Press(panel, "BtnFriends", "button_blue", {{0.5f, 0.5f}, {270, -295}, {110, 96}}, "Ask", &popup,
                       [p = &popup] { p->OnClickFriend(); });
                 // Today's friends ranking.
-                auto& frame = ui::AddImage(panel, "RankScroll", "card_frame", {{0.5f, 0}, {0, 180}, {600, 230}});
+                auto& frame = ui::AddImage(panel, "RankScroll", "card_frame", {{0.5f, 0}, {0, 200}, {600, 136}});
                 popup.rankScroll = &frame.GetGameObject().AddComponent<RankScroll>();
-                for (int i = 0; i < 3; ++i) {
+                for (int i = 0; i < 2; ++i) {
                     auto& row = frame.GetGameObject().AddChild("Row" + std::to_string(i));
                     ui::Put(row, {{0.5f, 0.5f}, {0, 0}, {580, RankScroll::rowHeight - 4}});
                     auto& item = row.AddComponent<RankScrollItem>();
@@ -162,7 +165,7 @@ engine::Template DailyBingo(DailyFlow flow) {
                     popup.rankScroll->rows.push_back(&item);
                 }
                 auto& none = ui::AddText(frame.GetGameObject(), "NoFriend", "Add friends to race them on today's card!",
-                                         {{0.5f, 0.5f}, {0, 0}, {560, 100}}, 28, ink);
+                                         {{0.5f, 0.5f}, {0, 0}, {560, 90}}, 28, ink);
                 none.font = "Text";
                 popup.noFriendObj = &none.GetGameObject();
                 ui::PopupCloseButton(panel, popup, "Close");
@@ -207,11 +210,11 @@ engine::Template MissionRow() {
                 item.titleText = &ui::AddText(root, "Title", "", {{0, 1}, {200, -34}, {360, 44}}, 30, ink,
                                               engine::TextAnchor::MiddleLeft);
                 auto& rewards = root.AddChild("Rewards");
-                ui::Put(rewards, {{0, 0.5f}, {200, -22}, {360, 90}});
+                ui::Put(rewards, {{0, 0.5f}, {200, -12}, {360, 90}});
                 item.rewardObj = &rewards;
                 for (int k = 0; k < 3; ++k) {
                     auto& slot = ui::AddImage(rewards, "Reward" + std::to_string(k + 1), "itemEmptySpr",
-                                              {{0, 0.5f}, {-130 + 90.0f * k, 0}, {80, 80}});
+                                              {{0, 0.5f}, {45 + 90.0f * k, 0}, {80, 80}});
                     auto& icon = slot.GetGameObject().AddComponent<RewardItemIcon>();
                     icon.imageItem = &ui::AddImage(slot.GetGameObject(), "Image", "coin", {{0.5f, 0.5f}, {0, 6}, {56, 56}});
                     icon.textCount = &ui::AddText(slot.GetGameObject(), "Count", "", {{0.5f, 0}, {0, -8}, {90, 30}}, 22, ink);
@@ -225,11 +228,11 @@ engine::Template MissionRow() {
                 item.slider = &bar.AddComponent<engine::Slider>();
                 item.slider->fillRect = &fill.GetGameObject();
                 item.slider->SetInteractable(false);
-                item.processText = &ui::AddText(root, "Process", "", {{1, 0.5f}, {-110, 30}, {180, 40}}, 28, blue);
-                auto& claim = Press(root, "BtnClaim", "button_green", {{1, 0.5f}, {-110, -10}, {180, 80}}, "Claim", &item,
+                item.processText = &ui::AddText(root, "Process", "", {{1, 0.5f}, {-110, 42}, {180, 40}}, 28, blue);
+                auto& claim = Press(root, "BtnClaim", "button_green", {{1, 0.5f}, {-110, -22}, {180, 76}}, "Claim", &item,
                                     [i = &item] { i->OnClickClaim(); });
                 item.claimButtonObj = &claim.GetGameObject();
-                auto& done = Press(root, "BtnDone", "button_grey", {{1, 0.5f}, {-110, -10}, {180, 80}}, "Done", &item,
+                auto& done = Press(root, "BtnDone", "button_grey", {{1, 0.5f}, {-110, -22}, {180, 76}}, "Done", &item,
                                    [i = &item] { i->OnClickDisable(); });
                 item.disableButtonObj = &done.GetGameObject();
                 auto& tick = ui::AddImage(root, "Complete", "resultCheck", {{0, 0.5f}, {80, -20}, {70, 70}});
