@@ -8,6 +8,7 @@
 #include "client/app/GamePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
+#include "client/daily/DailyPopups.h"
 #include "client/result/ResultPopups.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
@@ -47,11 +48,12 @@ void FirstLoadGame::Awake() {
 // ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
+    auto load = [](SceneType scene) {
+        if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
+    };
+    DailyPopups::Register(*PopupList::Instance(), {[load] { load(SceneType::Lobby); }});
     if (auto* match = Installed<GameDataManager>()) {
         // Until the lobby exists a finished match goes back to the title.
-        auto load = [](SceneType scene) {
-            if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
-        };
         ResultPopups::Register(*PopupList::Instance(),
                                {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Title); }});
     }
