@@ -14,8 +14,6 @@
 #include "client/app/GameServices.h"
 #include "client/app/RandomSeeds.h"
 #include "client/app/ScreenShape.h"
-#include "client/core/scene/views/EffectsService.h"
-#include "client/core/scene/views/MatchEffects.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/ui/GameArt.h"
 #include "engine/Engine.h"
@@ -160,8 +158,6 @@ int GameApp::Run(const GameOptions& options) {
     GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");
     namespace views = Tarsel::Code::Infrastructure::Views;
     views::SpriteSource::Set([&art](std::string_view name) { return art.Sprite(name); });
-    views::MatchEffects matchEffects;
-    views::EffectsService::Set(&matchEffects);
     engine::Engine engine;
     engine.SetScreenSize(output);
     GameScenes::Register(engine, *backend->audio);
