@@ -160,7 +160,7 @@ int GameApp::Run(const GameOptions& options) {
     views::SpriteSource::Set([&art](std::string_view name) { return art.Sprite(name); });
     engine::Engine engine;
     engine.SetScreenSize(output);
-    GameScenes::Register(engine, *backend->audio);
+    GameScenes::Register(engine, *backend->audio, options.match, options.autoplay);
     engine.LoadScene(GameScenes::firstScene);
 
     const bool screenshot = !options.screenshot.empty();
@@ -188,7 +188,8 @@ int GameApp::Run(const GameOptions& options) {
                 FirstLoadGame::FillSpriteHolders(art);
             }
         }
-        services->Poll();
+        // A match opened from the command line is for looking and measuring: reproducible.
+        options.match > 0 ? services->PollAwaitingServer() : services->Poll();
         engine.Tick(static_cast<float>(backend->clock->NextFrame()));
         // A screenshot needs only the frame it shows; the offscreen rasteriser is not free.
         if (!screenshot) engine.Render(renderer);

@@ -33,7 +33,7 @@ engine::GameObject* GameEffectManager::ShowIdleEffect(IdleEffectType kind, engin
 
 void GameEffectManager::ShowTextEffect(TextEffectType kind, engine::GameObject& parent, const std::string& text) {
     auto* object = Generate(textEffectTemplateList, static_cast<int>(kind), parent);
-    if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
+    if (auto* label = object ? object->GetComponentInChildren<engine::Text>(true) : nullptr) label->text = text;
 }
 
 void GameEffectManager::ShowFlyingEffect(FlyingEffectType kind, engine::GameObject& parent, engine::Vec2 destination,

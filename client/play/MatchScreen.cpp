@@ -39,7 +39,7 @@ void BuildCounters(GameObject& canvas, GameDataManager& match) {
         auto& plate = ui::AddImage(strip, std::string(c.name) + "Plate", "button_blue", {{0.5f, 0.5f}, {c.x, 0}, {220, 52}});
         plate.raycastTarget = false;
         plate.type = engine::ImageType::Sliced;
-        ui::AddText(strip, std::string(c.name) + "Caption", c.caption, {{0.5f, 0.5f}, {c.x - 40, 0}, {130, 44}}, 22);
+        ui::AddText(strip, std::string(c.name) + "Caption", c.caption, {{0.5f, 0.5f}, {c.x - 40, 0}, {136, 44}}, 20).wrap = false;
         auto& value = ui::AddText(strip, c.name, "0", {{0.5f, 0.5f}, {c.x + 62, 0}, {90, 48}}, 36);
         auto& counter = value.GetGameObject().AddComponent<RoomCounterText>();
         counter.match = &match;

@@ -199,15 +199,18 @@ const char* FlyingSprite(FlyingEffectType kind) {
     }
 }
 
+// The label is a child, so that a backing plate on the root draws under it.
 template <class Behaviour>
-void FloatingText(GameObject& root, engine::Vec2 size, float fontSize, engine::Color color, engine::Color outline) {
+Behaviour& FloatingText(GameObject& root, engine::Vec2 size, float fontSize, engine::Color color, engine::Color outline) {
     root.GetTransform().SetSizeDelta(size);
-    auto& label = root.AddComponent<engine::Text>();
+    auto& label = Fill(root.AddChild("Label")).AddComponent<engine::Text>();
     MatchLook::NumberStyle(label, fontSize);
     label.SetColor(color);
     label.outlineColor = outline;
     label.outlineWidth = 3;
-    root.AddComponent<Behaviour>().text = engine::Handle<engine::Text>(label);
+    auto& behaviour = root.AddComponent<Behaviour>();
+    behaviour.text = engine::Handle<engine::Text>(label);
+    return behaviour;
 }
 
 }  // namespace
@@ -233,7 +236,13 @@ std::vector<engine::Template> EffectTemplates::Text() {
     const engine::Color white{255, 255, 255, 255};
     return {
         {NameOf("TextEffect", 0), [white](GameObject& root) {
-             FloatingText<ReadyTextEffect>(root, {600, 70}, 44, white, MatchLook::headerOutline);
+             // Over the cards: on a dark band, so that the cells' numbers do not show through.
+             auto& plate = root.AddComponent<engine::Image>();
+             plate.sprite = SpriteSource::Get("button_blue");
+             plate.type = engine::ImageType::Sliced;
+             plate.raycastTarget = false;
+             FloatingText<ReadyTextEffect>(root, {620, 84}, 44, white, MatchLook::headerOutline).plate =
+                 engine::Handle<engine::Image>(plate);
          }},
         {NameOf("TextEffect", 1), [](GameObject& root) {
              FloatingText<FailTextEffect>(root, {220, 60}, 40, MatchLook::failText, {80, 10, 20, 255});

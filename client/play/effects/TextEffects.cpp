@@ -4,15 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
 
-namespace {
-
-engine::Tween FadeTo(engine::Text& label, float alpha, float duration) {
-    return engine::Tweens::Fade(label.GetGameObject(), [&label] { return label.Alpha(); },
-                                [&label](float a) { label.SetAlpha(a); }, alpha, duration);
-}
-
-}  // namespace
-
 void TextEffectBase::OnEnable() {
     if (!text) text = GetComponent<engine::Text>();
     engine::Tweens::Kill(GetGameObject());
@@ -22,14 +13,25 @@ void TextEffectBase::OnEnable() {
     if (moveUpDuration > 0) StartRoutine(Rise());
 }
 
+void TextEffectBase::FadeTo(float alpha, float duration) {
+    auto* label = text.Get();
+    if (!label) return;
+    engine::Handle<engine::Image> backing = plate;
+    engine::Tweens::Fade(GetGameObject(), [label] { return label->Alpha(); },
+                         [label, backing](float a) {
+                             label->SetAlpha(a);
+                             if (auto* image = backing.Get()) image->SetAlpha(a * 0.85f);
+                         },
+                         alpha, duration);
+}
+
 engine::Routine TextEffectBase::Fade() {
-    if (auto* label = text.Get()) {
-        label->SetAlpha(0);
-        FadeTo(*label, 1, fadeInDuration);
-    }
+    if (auto* label = text.Get()) label->SetAlpha(0);
+    if (auto* image = plate.Get()) image->SetAlpha(0);
+    FadeTo(1, fadeInDuration);
     co_await engine::WaitSeconds{fadeInDuration};
     co_await engine::WaitSeconds{delay};
-    if (auto* label = text.Get()) FadeTo(*label, 0, fadeOutDuration);
+    FadeTo(0, fadeOutDuration);
     co_await engine::WaitSeconds{fadeOutDuration};
     if (auto* pool = ObjectGenerator::Instance()) pool->UnActiveObject(GetGameObject());
 }

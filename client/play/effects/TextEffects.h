@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/base/Handle.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 // A floating text that fades in, holds, fades out and goes back to the pool; some kinds also
@@ -16,12 +17,14 @@ public:
     float moveUpDuration = 1;    // 0: no rising
 
     engine::Handle<engine::Text> text;
+    engine::Handle<engine::Image> plate;   // optional: a backing that fades with the text
 
 protected:
     virtual void SetDuration() = 0;
     void OnEnable() override;
 
 private:
+    void FadeTo(float alpha, float duration);
     engine::Routine Fade();
     engine::Routine ScaleIn();
     engine::Routine Rise();

@@ -81,7 +81,7 @@ TEST_P(TextTimings, FadeInHoldFadeOutAndGoBackToThePool) {
     const auto& c = GetParam();
     EffectsService::Current()->ShowTextEffect(c.kind, Cell(), "text");
     GameObject& text = Newest(Cell());
-    auto& label = *text.GetComponent<engine::Text>();
+    auto& label = *text.GetComponentInChildren<engine::Text>(true);
     EXPECT_EQ(label.text, "text");
     EXPECT_FLOAT_EQ(label.Alpha(), 0);
     // Runs to `frames` frames after the effect was shown.
