@@ -6,13 +6,15 @@
 #include <spdlog/spdlog.h>
 
 #include "client/app/SceneControlManager.h"
+#include "client/store/AdMobManager.h"
+#include "client/store/HouseAdView.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
 std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
-                                                 bool virtualTime) {
+                                                 bool virtualTime, bool adsFailToFill) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -36,6 +38,8 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
+    services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
+    AdMobManager::Install(services->_ads.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -46,6 +50,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 }
 
 GameServices::~GameServices() {
+    AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     // Its kept-alive connection first: the local server, told to stop, waits for it to close.
     _network.reset();
