@@ -62,11 +62,13 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     return services;
 }
 
-void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
-    engine.RegisterScene(firstScene, [audio = &audio](engine::Scene& scene) {
+void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio, int matchCards, bool autoplay) {
+    engine.RegisterScene(firstScene, [audio = &audio, matchCards, autoplay](engine::Scene& scene) {
         BuildServices(scene, audio);
         TitleScreen::BuildBackdrop(scene);
-        scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
+        auto& first = scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
+        first.matchCards = matchCards;
+        first.autoplay = autoplay;
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
     engine.RegisterAsyncScene(std::string(SceneName(SceneType::BingoGame)), BuildMatch);

@@ -13,6 +13,7 @@
 #include "client/match/GameDefines.h"
 #include "protocol/WireNumbers.h"
 #include "client/play/IGameResultPopup.h"
+#include "client/play/IngameUIManager.h"
 #include "client/ui/PopupManager.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
@@ -38,6 +39,14 @@ float Around(float centre, float spread) { return Draw().Range(centre - spread, 
 int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 void PlaySfx(const char* name) { Infrastructure::Core::SoundPlayer::Current().PlaySfx(name); }
+
+Infrastructure::Views::Interfaces::IEffectsService* Effects() { return Infrastructure::Views::EffectsService::Current(); }
+
+// Where the match-wide texts show: the display's anchor, when the scene has one.
+engine::GameObject* TextRoot() {
+    auto* ui = IngameUIManager::Registered();
+    return ui ? ui->textEffectRoot.Get() : nullptr;
+}
 
 const SpecPuzzle* CurrentPuzzle(const GameDataManager& match) {
     return SpecDataManager::Instance().GetPuzzle(match.currentPuzzleNo);
@@ -95,7 +104,8 @@ void GameController::StartProcess() {
     Locator().CardsCollection().DisableAllCards();
     InitRoomStats();
     const int cards = static_cast<int>(match->bingoCardsLayout);
-    if (auto* button = moveScreenButton.Get()) button->SetActive(cards >= 3);
+    if (auto* ui = IngameUIManager::Registered())
+        if (auto* button = ui->moveScreenButton.Get()) button->SetActive(cards >= 3);
 }
 
 void GameController::InitRoomStats() {
@@ -138,12 +148,10 @@ engine::Routine GameController::ProcessInitItemSet() {
 }
 
 engine::Routine GameController::ProcessReadyText() {
-    auto* effects = Infrastructure::Views::EffectsService::Current();
     PlaySfx("bt_ingame_load");
-    if (effects && textEffectRoot.Get()) effects->ShowTextEffect(TextEffectType::Ready, *textEffectRoot.Get(), readyText);
+    if (auto* effects = Effects(); effects && TextRoot()) effects->ShowTextEffect(TextEffectType::Ready, *TextRoot(), readyText);
     co_await engine::WaitSeconds{GameDefines::waitingForPlayersTime};
-    effects = Infrastructure::Views::EffectsService::Current();
-    if (effects && textEffectRoot.Get()) effects->ShowIdleEffect(IdleEffectType::ReadyGo, *textEffectRoot.Get());
+    if (auto* effects = Effects(); effects && TextRoot()) effects->ShowIdleEffect(IdleEffectType::ReadyGo, *TextRoot());
     Infrastructure::Core::SoundPlayer::Current().PlayVoice(-1);
     co_await engine::WaitSeconds{goVoiceDelay};
     Infrastructure::Core::SoundPlayer::Current().PlayVoice(0);

@@ -42,6 +42,14 @@ protected:
         AwaitAnswers();
         ASSERT_TRUE(signedIn);
     }
+    // The client's kept-alive connection goes first: the server, told to stop, waits for the
+    // connections it still serves to close.
+    void TearDown() override {
+        NetworkManager::SetInstance(nullptr);
+        net.reset();
+        server.reset();
+        PlayFixture::TearDown();
+    }
     // Taps every called number on the cards not yet daubed, as a player would; with `oneMiss`
     // also one number that was never called, once.
     void DaubCalled(bool oneMiss) {
