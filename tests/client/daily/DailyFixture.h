@@ -11,8 +11,6 @@
 #include <memory>
 #include <thread>
 
-#include "client/core/scene/views/EffectsService.h"
-#include "client/core/scene/views/MatchEffects.h"
 #include "client/daily/DailyPopups.h"
 #include "client/daily/DayClock.h"
 #include "client/data/LocalStorage.h"
@@ -24,6 +22,7 @@
 #include "client/net/NetRequestsMatch.h"
 #include "client/net/NetRequestsSpec.h"
 #include "client/net/NetworkManager.h"
+#include "client/play/GameEffectManager.h"
 #include "client/result/ResultPopups.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
@@ -57,7 +56,6 @@ protected:
         net->SetServerUrl("http://127.0.0.1:" + std::to_string(server->Port()));
         net->ConnectionLost.Subscribe(this, "lost", [this](NetworkManager&, const ConnectionLostArgs&) { ++lost; });
         AdMobManager::Install(&ads);
-        Tarsel::Code::Infrastructure::Views::EffectsService::Set(&effects);
 
         engine.SetScreenSize({720, 1280});
         auto& services = engine.PersistentScene().CreateObject("Services");
@@ -67,6 +65,7 @@ protected:
         services.AddComponent<PopupList>();
         services.AddComponent<PopupManager>();
         services.AddComponent<AdMobManager>();
+        services.AddComponent<GameEffectManager>();   // the daily card daubs and bursts through it
         engine.StepFrames(1);
         DayClock::SetNow(std::chrono::system_clock::now());   // each test's engine starts its clock anew
         ResultPopups::Register(*PopupList::Instance(), {&match, [] {}, [] {}});
@@ -93,7 +92,6 @@ protected:
     }
     void TearDown() override {
         AdMobManager::Install(nullptr);
-        Tarsel::Code::Infrastructure::Views::EffectsService::Set(nullptr);
         NetworkManager::SetInstance(nullptr);
         PlayerDataManager::SetInstance(nullptr);
         SpecDataManager::SetInstance(nullptr);
@@ -192,7 +190,6 @@ protected:
     std::unique_ptr<PlayerDataManager> player;
     std::unique_ptr<NetworkManager> net;
     platform::HouseAdNetwork ads{HouseAdView::Present, false};
-    Tarsel::Code::Infrastructure::Views::MatchEffects effects;
     engine::Engine engine;
     GameDataManager match;
     std::string token;
