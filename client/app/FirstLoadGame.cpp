@@ -37,7 +37,7 @@ void FirstLoadGame::Awake() {
 // The frame loop paces itself at GlobalSetting::FPS; the ad and push services have no back
 // ends in this build yet.
 void FirstLoadGame::Start() {
-    GamePopups::Register(*PopupList::Instance());
+    GamePopups::Register(PopupList::Instance());
     if (auto* network = Installed<NetworkManager>()) {
         network->ConnectionLost.Subscribe(this, "popup", [](NetworkManager&, const ConnectionLostArgs& args) {
             spdlog::info("connection lost: {}", args.reason);
@@ -45,7 +45,7 @@ void FirstLoadGame::Start() {
         });
     }
     if (Installed<PlayerDataManager>()) {
-        SoundManager::Instance()->switches = [] {
+        SoundManager::Instance().switches = [] {
             const auto& s = PlayerDataManager::Instance().settingData;
             return SoundSwitches{s.isSFXOn, s.isMusicOn, s.isVoiceOn};
         };
@@ -56,7 +56,7 @@ void FirstLoadGame::Start() {
         return;
     }
     SpriteLoader sprites([art](std::string_view name) { return art->Sprite(name); });
-    UISpriteManager::Instance()->Fill(sprites);
-    IngameSpriteManager::Instance()->Fill(sprites);
-    if (audio) SoundManager::Instance()->Setup(*audio, art->Manifest());
+    UISpriteManager::Instance().Fill(sprites);
+    IngameSpriteManager::Instance().Fill(sprites);
+    if (audio) SoundManager::Instance().Setup(*audio, art->Manifest());
 }

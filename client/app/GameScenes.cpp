@@ -5,16 +5,7 @@
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
 #include "client/app/TitleScreen.h"
-#include "client/ui/IngameSpriteManager.h"
-#include "client/ui/MusicList.h"
-#include "client/ui/ObjectGenerator.h"
-#include "client/ui/PopupList.h"
-#include "client/ui/PopupManager.h"
-#include "client/ui/SFXList.h"
-#include "client/ui/SoundManager.h"
-#include "client/ui/UIManager.h"
-#include "client/ui/UISpriteManager.h"
-#include "client/ui/VoiceList.h"
+#include "client/ui/UiServices.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
@@ -36,16 +27,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<FirstLoadGame>().audio = audio;
     services.AddComponent<DontDestoryObject>();
     services.AddComponent<engine::EventSystem>();
-    services.AddComponent<ObjectGenerator>();
-    services.AddComponent<UISpriteManager>();
-    services.AddComponent<IngameSpriteManager>();
-    services.AddComponent<SFXList>();
-    services.AddComponent<MusicList>();
-    services.AddComponent<VoiceList>();
-    services.AddComponent<SoundManager>();
-    services.AddComponent<UIManager>();
-    services.AddComponent<PopupList>();
-    services.AddComponent<PopupManager>();
+    AddUiServices(services);
     services.AddComponent<SceneControlManager>();
     return services;
 }

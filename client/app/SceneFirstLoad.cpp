@@ -3,5 +3,5 @@
 #include "client/app/SceneControlManager.h"
 
 void SceneFirstLoad::Start() {
-    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
+    SceneControlManager::Instance().LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
 }

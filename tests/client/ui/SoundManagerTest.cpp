@@ -60,7 +60,7 @@ protected:
             WriteWave(dir / "BingoVoice" / "Man" / (std::string(v) + ".wav"), 0.2f);
         platform::AssetPaths paths;
         paths.soundDir = dir;
-        sound = SoundManager::Instance();
+        sound = &SoundManager::Instance();
         sound->Setup(audio, platform::AssetManifest::Scan(paths));
         sound->switches = [this] { return switches; };
     }
@@ -72,10 +72,10 @@ protected:
 };
 
 TEST_F(Sound, EveryClipOfTheBuildIsLoadedByName) {
-    EXPECT_EQ(SFXList::Instance()->clips.Count(), 2u);
-    ASSERT_NE(SFXList::Instance()->GetSFX("bt_common_touch"), nullptr);
-    EXPECT_NEAR(SFXList::Instance()->GetSFX("bt_common_touch")->seconds, 0.1f, 0.001f);
-    EXPECT_EQ(SFXList::Instance()->GetSFX("bt_spin_load"), nullptr);
+    EXPECT_EQ(SFXList::Instance().clips.Count(), 2u);
+    ASSERT_NE(SFXList::Instance().GetSFX("bt_common_touch"), nullptr);
+    EXPECT_NEAR(SFXList::Instance().GetSFX("bt_common_touch")->seconds, 0.1f, 0.001f);
+    EXPECT_EQ(SFXList::Instance().GetSFX("bt_spin_load"), nullptr);
 }
 
 TEST_F(Sound, EffectsAndVoicesFollowTheirSwitches) {

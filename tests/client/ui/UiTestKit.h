@@ -14,6 +14,7 @@
 #include "client/ui/PopupManager.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -51,15 +52,11 @@ protected:
         engine.SetScreenSize({720, 1280});
         services = &engine.PersistentScene().CreateObject("Services");
         services->AddComponent<engine::EventSystem>();
-        services->AddComponent<ObjectGenerator>();
-        services->AddComponent<SoundManager>();
-        services->AddComponent<UIManager>();
-        services->AddComponent<PopupList>();
-        services->AddComponent<PopupManager>();
+        AddUiServices(*services);
         engine.StepFrames(1);
     }
 
-    PopupManager& Popups() { return *PopupManager::Instance(); }
+    PopupManager& Popups() { return PopupManager::Instance(); }
 
     void Tap(engine::Vec2 at) {
         engine.PushPointer({engine::PointerPhase::Down, 0, at});

@@ -77,7 +77,7 @@ TEST_F(UiServices, TheTooltipIsAlways140TallerThanItsDescriptionAndATouchHidesIt
     auto& icon = canvas.AddChild("Icon");
     icon.AddComponent<engine::Image>();
     engine.StepFrames(1);
-    auto* ui = UIManager::Instance();
+    auto* ui = &UIManager::Instance();
     for (int dir : {1, -1}) {
         for (const char* desc : {"short", "a much longer description that wraps over several lines of the bubble"}) {
             ui->ShowToolTip(icon, {0, 0}, dir, "Free Daub", desc);
