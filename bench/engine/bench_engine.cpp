@@ -5,27 +5,11 @@
 #include "engine/RenderContext.h"
 #include "engine/Routine.h"
 #include "engine/Tweens.h"
+#include "tests/kit/FakeRenderer.h"
 
 namespace {
 
 using namespace engine;
-
-class NullRenderer : public Renderer {
-public:
-    Vec2 OutputSize() const override { return {540, 960}; }
-    int CreateTexture(int, int, const std::uint8_t*) override { return 0; }
-    bool RegisterFont(const std::string&, const std::string&) override { return true; }
-    void BeginFrame(Color) override {}
-    void DrawSprite(const SpriteDraw&) override {}
-    void FillRect(const Rect&, Color) override { ++fills; }
-    Vec2 MeasureText(const TextStyle&, std::string_view) override { return {}; }
-    void DrawText(const TextStyle&, std::string_view, Vec2) override {}
-    void PushClip(const Rect&) override {}
-    void PopClip() override {}
-    void EndFrame() override {}
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-    long fills = 0;
-};
 
 // Stands for a widget: a little work per frame and a rectangle to draw.
 class Widget : public Component {
@@ -57,7 +41,7 @@ private:
 
 void BM_Frame(benchmark::State& state) {
     Engine engine;
-    NullRenderer renderer;
+    testkit::FakeRenderer renderer{{540, 960}};
     std::vector<Widget*> widgets;
     for (int r = 0; r < 50; ++r) {
         auto& root = engine.ActiveScene().CreateObject("Root");
@@ -78,7 +62,7 @@ void BM_Frame(benchmark::State& state) {
         engine.Tick(0.02f);
         engine.Render(renderer);
     }
-    benchmark::DoNotOptimize(renderer.fills);
+    benchmark::DoNotOptimize(renderer.calls.size());
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

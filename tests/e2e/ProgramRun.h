@@ -14,16 +14,3 @@ struct ProgramResult {
 // removes the variable), and gives up after `timeoutSeconds` (exit code -1).
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = 60);
-
-// A fresh directory under the system's temp dir, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
 
 TEST(Logging, WritesToTheDataDirAndShowsDebugLinesOnlyWhenAsked) {
     auto previous = spdlog::default_logger();
-    test::TempDir dir;
+    testkit::TempDir dir;
     Logging::Setup(dir.Path(), false);
     spdlog::debug("hidden detail");
     spdlog::info("lobby opened");

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "server/Settings.h"
-#include "tests/server/harness/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 using server::Settings;
 
@@ -19,14 +19,14 @@ struct Env {
     }
 };
 
-std::string WriteConfig(const testing_server::TempDir& dir, const std::string& text) {
+std::string WriteConfig(const testkit::TempDir& dir, const std::string& text) {
     auto path = (dir.Path() / "bingo.conf").string();
     std::ofstream(path) << text;
     return path;
 }
 
 TEST(Settings, EnvironmentOverridesTheConfigFile) {
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     auto path = WriteConfig(dir, "# operator settings\nport = 9000\nadmin_password = from-file\n"
                                  "token_lifetime = 60\n\nlogin_per_minute_per_device=3\n");
     Env env{{{"BINGO_ADMIN_PASSWORD", "from-env"}, {"BINGO_BODY_LIMIT", "2048"}}};
@@ -39,7 +39,7 @@ TEST(Settings, EnvironmentOverridesTheConfigFile) {
 }
 
 TEST(Settings, BadSettingsAreRefusedByName) {
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     const std::pair<const char*, const char*> cases[] = {
         {"unknown name", "colour = red\n"},
         {"not a number", "port = eighty\n"},
@@ -53,7 +53,7 @@ TEST(Settings, BadSettingsAreRefusedByName) {
 }
 
 TEST(Settings, MissingSecretsAreGeneratedOnceAndKeptPrivate) {
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     Settings first;
     first.dataDir = (dir.Path() / "data").string();
     first.ProvideSecrets();

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestKit.h"
+#include "tests/client/ui/UiTestKit.h"
 #include "client/app/BackButton.h"
 #include "client/app/FirstLoadGame.h"
 #include "client/app/GameScenes.h"
@@ -10,6 +10,7 @@
 #include "client/net/NetworkManager.h"
 #include "engine/ui/Image.h"
 #include "platform/NullAudio.h"
+#include "tests/kit/LogCapture.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(SceneSwitch, TheSceneLeftAndTheSceneEnteredHearTheirMomentsInOrder) {
 }
 
 TEST_F(SceneSwitch, ASwitchAskedForDuringASwitchIsDropped) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     Scenes().LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1);
     engine.StepFrames(3);
     Scenes().LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1);
@@ -146,7 +147,7 @@ TEST_F(SceneSwitch, ASwitchAskedForDuringASwitchIsDropped) {
 }
 
 TEST_F(SceneSwitch, ASceneTheGameDoesNotHaveIsRefusedWithoutACurtain) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     GoTo(SceneType::Lobby);
     Take();
     Scenes().LoadSceneAsync(SceneType::Game, LoadingType::Fade_Default, 1);

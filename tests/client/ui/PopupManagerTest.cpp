@@ -4,6 +4,7 @@
 #include "UiTestKit.h"
 #include "client/ui/BackBlocking.h"
 #include "engine/ui/Image.h"
+#include "tests/kit/LogCapture.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(PopupStack, APopupClosedDuringItsOpenAnimationNeverCompletesIt) {
 }
 
 TEST_F(PopupStack, ATypeWithoutATemplateLogsAndOpensNothing) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     Register(PopupType::PopupTest);
     Popups().Open(PopupType::PopupTest);
     EXPECT_EQ(Popups().Open(PopupType::PopupRating), nullptr);

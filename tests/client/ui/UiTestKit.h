@@ -1,13 +1,7 @@
 #pragma once
 // A fixture with one engine on a 720 x 1280 screen and the UI services on a persistent object,
-// with helpers to touch the screen, press the back key and read the log.
+// with helpers to touch the screen and press the back key.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <memory>
-#include <sstream>
-#include <string>
 
 #include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
@@ -22,29 +16,6 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace uitest {
-
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(_out);
-        auto logger = std::make_shared<spdlog::logger>("capture", sink);
-        logger->set_level(spdlog::level::debug);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    std::string Text() const { return _out.str(); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        std::string text = Text();
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
-    }
-
-private:
-    std::ostringstream _out;
-    std::shared_ptr<spdlog::logger> _previous;
-};
 
 class UiServices : public testing::Test {
 protected:
