@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Shared by ./play and ./check: installs what is missing, then configures and builds.
+# Arguments name packages wanted on top of the list below (./check asks for its checkers).
 set -euo pipefail
 
 packages=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev
   librsvg2-dev libcairo2-dev libpqxx-dev postgresql libcli11-dev libspdlog-dev espeak-ng sox
-  fonts-quicksand fonts-lato xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev)
+  fonts-quicksand fonts-lato xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

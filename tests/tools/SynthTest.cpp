@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tests/kit/TempDir.h"
-#include "tests/platform/art/WavFile.h"
+#include "tests/kit/WavFile.h"
 #include "tools/synth/Recipes.h"
 #include "tools/synth/Wav.h"
 

@@ -39,7 +39,7 @@ std::vector<Row> Rows(const pqxx::result& result) {
 
 class PostgresTx final : public TxBackend {
 public:
-    PostgresTx(PostgresStore& store, std::unique_ptr<pqxx::connection_base> connection)
+    PostgresTx(PostgresStore& store, std::unique_ptr<pqxx::connection> connection)
         : _store(store), _connection(std::move(connection)) {
         _work.emplace(*_connection);
     }
@@ -96,7 +96,7 @@ public:
 
 private:
     PostgresStore& _store;
-    std::unique_ptr<pqxx::connection_base> _connection;
+    std::unique_ptr<pqxx::connection> _connection;
     std::optional<pqxx::nontransaction> _work;
     bool _inTransaction = false;
 };
@@ -109,7 +109,7 @@ PostgresStore::PostgresStore(std::string url, int poolSize) : _url(std::move(url
 
 PostgresStore::~PostgresStore() = default;
 
-std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
+std::unique_ptr<pqxx::connection> PostgresStore::Acquire() {
     {
         std::unique_lock lock(_mutex);
         if (!_idle.empty()) {  // never while requests wait: a release hands straight to them
@@ -130,14 +130,14 @@ std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
         }
     }
     try {
-        return Mapped([&] { return std::unique_ptr<pqxx::connection_base>(std::make_unique<pqxx::connection>(_url)); });
+        return Mapped([&] { return std::make_unique<pqxx::connection>(_url); });
     } catch (...) {
         Release(nullptr);
         throw;
     }
 }
 
-void PostgresStore::Release(std::unique_ptr<pqxx::connection_base> connection) {
+void PostgresStore::Release(std::unique_ptr<pqxx::connection> connection) {
     std::lock_guard lock(_mutex);
     if (!_waiting.empty()) {
         Waiter* next = _waiting.front();

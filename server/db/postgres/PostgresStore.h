@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "server/db/Store.h"
+#include <pqxx/connection>
 
-namespace pqxx {
-class connection_base;
-}
+#include "server/db/Store.h"
 
 namespace server {
 
@@ -29,7 +27,7 @@ public:
     std::string Engine() const override { return "postgresql"; }
 
     // A connection that broke is passed as nullptr: its pool slot opens again.
-    void Release(std::unique_ptr<pqxx::connection_base> connection);
+    void Release(std::unique_ptr<pqxx::connection> connection);
 
     // A new id of `kind` from a block this process took on its own connection and in its own
     // statement: the counter row is then never part of a SERIALIZABLE transaction, where every
@@ -52,7 +50,7 @@ protected:
 
 private:
     Tx Start(const char* beginSql);
-    std::unique_ptr<pqxx::connection_base> Acquire();
+    std::unique_ptr<pqxx::connection> Acquire();
 
     std::string _url;
     int _poolSize;
@@ -60,10 +58,10 @@ private:
     struct Waiter {
         std::condition_variable handed;
         bool ready = false;
-        std::unique_ptr<pqxx::connection_base> connection;  // nullptr: open a new one in the freed slot
+        std::unique_ptr<pqxx::connection> connection;  // nullptr: open a new one in the freed slot
     };
     std::mutex _mutex;
-    std::vector<std::unique_ptr<pqxx::connection_base>> _idle;  // the last released is taken first
+    std::vector<std::unique_ptr<pqxx::connection>> _idle;  // the last released is taken first
     std::deque<Waiter*> _waiting;
 
     struct IdBlock {
@@ -71,7 +69,7 @@ private:
         std::int64_t end = 0;  // one past the last id taken
     };
     std::mutex _idMutex;
-    std::unique_ptr<pqxx::connection_base> _idConnection;  // outside the pool: never waits for it
+    std::unique_ptr<pqxx::connection> _idConnection;  // outside the pool: never waits for it
     std::map<std::string, IdBlock, std::less<>> _idBlocks;
 
     std::mutex _statementMutex;
