@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

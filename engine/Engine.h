@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/Geometry.h"
-#include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/InputHandler.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/base/Handle.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Object.h"
 #include "engine/RectTransform.h"
+#include "engine/base/Object.h"
 
 namespace engine {
 

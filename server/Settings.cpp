@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace server {
@@ -23,49 +25,52 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin + 1));
 }
 
-long long Number(const std::string& name, const std::string& text, long long min, long long max) {
+base::ErrorOr<long long> Number(const std::string& name, const std::string& text, long long min, long long max) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || value < min || value > max)
-        throw std::runtime_error("setting " + name + ": expected a whole number from " + std::to_string(min) +
-                                 " to " + std::to_string(max));
+        return base::Error{"setting " + name + ": expected a whole number from " + std::to_string(min) + " to " +
+                           std::to_string(max)};
     return value;
 }
 
-double Seconds(const std::string& name, const std::string& text) {
+base::ErrorOr<double> Seconds(const std::string& name, const std::string& text) {
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !(value > 0.0 && value <= 60.0))
-        throw std::runtime_error("setting " + name + ": expected seconds above 0, at most 60");
+        return base::Error{"setting " + name + ": expected seconds above 0, at most 60"};
     return value;
 }
 
-void Apply(Settings& s, const std::string& name, const std::string& value) {
-    if (name == "port") s.port = static_cast<int>(Number(name, value, 0, 65535));
+base::Status Apply(Settings& s, const std::string& name, const std::string& value) {
+    if (name == "port") s.port = static_cast<int>(TRY(Number(name, value, 0, 65535)));
     else if (name == "bind") s.bind = value;
     else if (name == "db") s.db = value;
     else if (name == "data_dir") s.dataDir = value;
     else if (name == "receipt_key") s.receiptKey = value;
     else if (name == "token_pepper") s.tokenPepper = value;
     else if (name == "admin_password") s.adminPassword = value;
-    else if (name == "token_lifetime") s.tokenLifetime = std::chrono::seconds(Number(name, value, 1, 365LL * 24 * 3600));
-    else if (name == "body_limit") s.bodyLimit = static_cast<std::size_t>(Number(name, value, 1024, 64 << 20));
+    else if (name == "token_lifetime")
+        s.tokenLifetime = std::chrono::seconds(TRY(Number(name, value, 1, 365LL * 24 * 3600)));
+    else if (name == "body_limit") s.bodyLimit = static_cast<std::size_t>(TRY(Number(name, value, 1024, 64 << 20)));
     else if (name == "login_per_minute_per_device")
-        s.loginPerMinutePerDevice = static_cast<int>(Number(name, value, 1, 1'000'000'000));
+        s.loginPerMinutePerDevice = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "login_per_minute_per_address")
-        s.loginPerMinutePerAddress = static_cast<int>(Number(name, value, 1, 1'000'000'000));
-    else if (name == "threads") s.threads = static_cast<int>(Number(name, value, 2, 4096));
-    else if (name == "db_pool") s.dbPool = static_cast<int>(Number(name, value, 1, 1024));
-    else if (name == "access_log") s.accessLog = Number(name, value, 0, 1) == 1;
-    else if (name == "ball_seconds") s.ballSeconds = Seconds(name, value);
-    else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(Number(name, value, 0, 3600));
-    else throw std::runtime_error("unknown setting " + name);
+        s.loginPerMinutePerAddress = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
+    else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
+    else if (name == "db_pool") s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
+    else if (name == "access_log") s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
+    else if (name == "ball_seconds") s.ballSeconds = TRY(Seconds(name, value));
+    else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(TRY(Number(name, value, 0, 3600)));
+    else if (name == "test_clock") s.testClock = TRY(Number(name, value, 0, 1)) == 1;
+    else return base::Error{"unknown setting " + name};
+    return {};
 }
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
                               "login_per_minute_per_address", "threads", "db_pool", "access_log", "ball_seconds",
-                              "rank_refresh"};
+                              "rank_refresh", "test_clock"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";
@@ -73,12 +78,26 @@ std::string EnvName(const std::string& name) {
     return out;
 }
 
+constexpr std::size_t kSecretHexDigits = 64;
+
+// A kept secret is what KeptSecret wrote: one line of 64 hex digits. Anything else is a damaged
+// file, refused rather than used as a weaker key.
 std::string ReadSecret(const fs::path& path) {
-    std::ifstream in(path);
-    std::string value;
-    std::getline(in, value);
-    value = Trim(value);
-    if (value.empty()) throw std::runtime_error("secret file " + path.string() + " is empty");
+    std::ifstream in(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (!in.eof() && !in) throw std::runtime_error("cannot read the secret file " + path.string());
+    const std::size_t newline = std::min(text.size(), text.find('\n'));
+    std::string value = Trim(text.substr(0, newline));
+    const bool hex = value.size() == kSecretHexDigits &&
+                     value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    const bool oneLine = newline == text.size() || Trim(text.substr(newline + 1)).empty();
+    if (!hex || !oneLine) {
+        sodium_memzero(text.data(), text.size());
+        throw std::runtime_error("the secret file " + path.string() +
+                                 " is damaged (it should hold one line of 64 hex digits): restore it, or remove it "
+                                 "to have a new one made, which ends every sign-in and receipt made with the old one");
+    }
+    sodium_memzero(text.data(), text.size());
     return value;
 }
 
@@ -119,12 +138,12 @@ std::string KeptSecret(const fs::path& path, const char* what, std::vector<std::
 
 }  // namespace
 
-Settings Settings::Load(const std::optional<std::string>& configPath,
-                        const std::function<const char*(const char*)>& getenv) {
+base::ErrorOr<Settings> Settings::Load(const std::optional<std::string>& configPath,
+                                       const std::function<const char*(const char*)>& getenv) {
     Settings s;
     if (configPath) {
         std::ifstream in(*configPath);
-        if (!in) throw std::runtime_error("cannot read config file " + *configPath);
+        if (!in) return base::Error{"cannot read config file " + *configPath};
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {
@@ -133,14 +152,20 @@ Settings Settings::Load(const std::optional<std::string>& configPath,
             if (text.empty() || text[0] == '#') continue;
             auto eq = text.find('=');
             if (eq == std::string::npos)
-                throw std::runtime_error(*configPath + ":" + std::to_string(number) + ": expected name = value");
-            Apply(s, Trim(text.substr(0, eq)), Trim(text.substr(eq + 1)));
+                return base::Error{*configPath + ":" + std::to_string(number) + ": expected name = value"};
+            TRY(Apply(s, Trim(text.substr(0, eq)), Trim(text.substr(eq + 1))));
         }
     }
     for (const char* name : kNames) {
-        if (const char* value = getenv(EnvName(name).c_str())) Apply(s, name, value);
+        if (const char* value = getenv(EnvName(name).c_str())) TRY(Apply(s, name, value));
     }
     return s;
+}
+
+base::Status Settings::Check() const {
+    if (testClock && bind != "127.0.0.1" && bind != "::1" && bind != "localhost")
+        return base::Error{"setting test_clock: only on a server bound to a loopback address"};
+    return {};
 }
 
 void Settings::ProvideSecrets() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ErrorOr.h"
+
 namespace server {
 
 struct Settings {
@@ -30,14 +32,19 @@ struct Settings {
     bool accessLog = true;
     double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold
     int rankRefreshSeconds = 5;  // how old the ranking held in memory may grow; 0 reads it every time
+    // Lets the tests move the server's clock forward (POST /test/clock) instead of waiting; off
+    // unless the operator sets it, and only on a loopback address.
+    bool testClock = false;
 
     // Notes for the log about what was generated or read (never a secret's value).
     std::vector<std::string> notes;
 
     // Reads the environment through `getenv` and the config file when `configPath` is set;
-    // throws std::runtime_error naming the bad setting.
-    static Settings Load(const std::optional<std::string>& configPath,
-                         const std::function<const char*(const char*)>& getenv);
+    // a bad setting is an error naming it.
+    static base::ErrorOr<Settings> Load(const std::optional<std::string>& configPath,
+                                        const std::function<const char*(const char*)>& getenv);
+    // The rules between settings, once the command line has had its say.
+    base::Status Check() const;
 
     // Fills the missing secrets from (or into) files in dataDir.
     void ProvideSecrets();

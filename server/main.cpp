@@ -1,5 +1,6 @@
 // bingo-server: prints "listening on ADDRESS:PORT" as its first line on stdout once it
-// accepts connections, logs to stderr, and stops cleanly on SIGTERM or SIGINT.
+// accepts connections (after "moved aside damaged database PATH" when --reset-damaged-db had
+// to), logs to stderr, and stops cleanly on SIGTERM or SIGINT.
 #include <pthread.h>
 #include <signal.h>
 #include <sodium.h>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "server/api/Api.h"
 #include "server/db/Migrations.h"
 #include "server/db/Store.h"
+#include "server/db/sqlite/SqliteDamage.h"
 #include "server/http/HttpServer.h"
 #include "server/seed/SeedTables.h"
 
@@ -28,7 +31,21 @@ std::string DefaultDataDir() {
     return "bingo-server-data";
 }
 
-int Run(server::Settings& settings) {
+// Only for a database nobody else relies on (the game's own local server): an operator's
+// database that cannot be opened must stop the server, not be replaced.
+void ResetIfDamaged(const std::string& db) {
+    if (!db.starts_with("sqlite:")) return;
+    const std::string path = db.substr(7);
+    auto damage = server::SqliteDamage::Find(path);
+    if (!damage) return;
+    const std::string moved = server::SqliteDamage::MoveAside(path, std::time(nullptr));
+    spdlog::error("the database {} is damaged ({}); moved it to {} and starting with a fresh one", path, *damage,
+                  moved);
+    std::printf("moved aside damaged database %s\n", moved.c_str());
+    std::fflush(stdout);
+}
+
+int Run(server::Settings& settings, bool resetDamagedDb) {
     // The signal watcher below is the only thread that takes SIGTERM/SIGINT; every thread
     // started after this inherits the mask.
     sigset_t stopSignals;
@@ -41,6 +58,7 @@ int Run(server::Settings& settings) {
     for (const auto& note : settings.notes) spdlog::info("{}", note);
     if (settings.adminPassword.empty()) spdlog::info("no admin password configured: admin reset is refused");
 
+    if (resetDamagedDb) ResetIfDamaged(settings.db);
     auto store = server::Store::Open(settings.db, settings.dbPool);
     int applied = server::Migrate(*store, server::EmbeddedMigrations());
     spdlog::info("{} database ready ({} migrations applied)", store->Engine(), applied);
@@ -81,6 +99,10 @@ int main(int argc, char** argv) {
     app.add_option("--bind", bind, "address to listen on (default 127.0.0.1)");
     app.add_option("--db", db, "sqlite:PATH or postgresql://... (default a SQLite file in the data dir)");
     app.add_option("--config", config, "file of `name = value` settings (see server/README.md)");
+    bool resetDamagedDb = false;
+    app.add_flag("--reset-damaged-db", resetDamagedDb,
+                 "when the SQLite file is damaged, move it aside and start with a fresh one (for the game's own "
+                 "local server, never for shared data)");
     CLI11_PARSE(app, argc, argv);
 
     spdlog::set_default_logger(spdlog::stderr_logger_mt("bingo-server"));
@@ -89,7 +111,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        auto settings = server::Settings::Load(config, [](const char* name) { return std::getenv(name); });
+        auto loaded = server::Settings::Load(config, [](const char* name) { return std::getenv(name); });
+        if (!loaded) {
+            spdlog::error("{}", loaded.ErrorText());
+            return 1;
+        }
+        auto settings = loaded.Release();
         if (port) settings.port = *port;
         if (bind) settings.bind = *bind;
         if (db) settings.db = *db;
@@ -103,7 +130,11 @@ int main(int argc, char** argv) {
             settings.dataDir = settings.db.starts_with("sqlite:")
                                    ? std::filesystem::absolute(settings.db.substr(7)).parent_path().string()
                                    : DefaultDataDir();
-        return Run(settings);
+        if (auto checked = settings.Check(); !checked) {
+            spdlog::error("{}", checked.ErrorText());
+            return 1;
+        }
+        return Run(settings, resetDamagedDb);
     } catch (const std::exception& e) {
         spdlog::error("{}", e.what());
         return 1;

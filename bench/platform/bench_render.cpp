@@ -9,7 +9,7 @@
 #include <random>
 
 #include "bench/common/BenchReport.h"
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 

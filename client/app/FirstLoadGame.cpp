@@ -4,10 +4,13 @@
 
 #include <stdexcept>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
+#include "client/app/SceneControlManager.h"
+#include "client/result/ResultPopups.h"
 #include "client/data/PlayerDataManager.h"
+#include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/PopupList.h"
@@ -30,6 +33,12 @@ T* Installed() {
 
 }  // namespace
 
+void FirstLoadGame::FillSpriteHolders(const GameArt& art) {
+    SpriteLoader sprites([&art](std::string_view name) { return art.Sprite(name); });
+    UISpriteManager::Instance().Fill(sprites);
+    IngameSpriteManager::Instance().Fill(sprites);
+}
+
 void FirstLoadGame::Awake() {
     if (GetEngine().FindAllWithTag(tag).size() > 1) engine::Destroy(GetGameObject());
 }
@@ -38,6 +47,14 @@ void FirstLoadGame::Awake() {
 // ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(PopupList::Instance());
+    if (auto* match = Installed<GameDataManager>()) {
+        // Until the lobby exists a finished match goes back to the title.
+        auto load = [](SceneType scene) {
+            if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
+        };
+        ResultPopups::Register(PopupList::Instance(),
+                               {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Title); }});
+    }
     if (auto* network = Installed<NetworkManager>()) {
         network->ConnectionLost.Subscribe(this, "popup", [](NetworkManager&, const ConnectionLostArgs& args) {
             spdlog::info("connection lost: {}", args.reason);
@@ -55,8 +72,6 @@ void FirstLoadGame::Start() {
         spdlog::warn("start-up: no art loaded; sprites and sounds stay empty");
         return;
     }
-    SpriteLoader sprites([art](std::string_view name) { return art->Sprite(name); });
-    UISpriteManager::Instance().Fill(sprites);
-    IngameSpriteManager::Instance().Fill(sprites);
+    FillSpriteHolders(*art);
     if (audio) SoundManager::Instance().Setup(*audio, art->Manifest());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "client/ui/GameArt.h"
 #include "engine/AudioDevice.h"
 #include "engine/Component.h"
 
@@ -9,6 +10,9 @@ public:
     static constexpr const char* tag = "FirstLoadObject";
 
     engine::AudioDevice* audio = nullptr;   // the run's sound device; silence when null
+
+    // Hands the art's pictures to the sprite holders (again after the art is redrawn).
+    static void FillSpriteHolders(const GameArt& art);
 
 protected:
     void Awake() override;

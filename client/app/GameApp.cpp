@@ -4,31 +4,56 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
-#include "client/app/GameArt.h"
+#include "client/app/FirstLoadGame.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
-#include "client/core/views/EffectsService.h"
-#include "client/core/views/MatchEffects.h"
-#include "client/core/views/SpriteSource.h"
+#include "client/app/RandomSeeds.h"
+#include "client/app/ScreenShape.h"
+#include "client/core/scene/views/EffectsService.h"
+#include "client/core/scene/views/MatchEffects.h"
+#include "client/core/scene/views/SpriteSource.h"
+#include "client/ui/GameArt.h"
 #include "engine/Engine.h"
+#include "engine/LetterboxRenderer.h"
 #include "platform/DataDir.h"
 #include "platform/Logging.h"
-#include "platform/NullAudio.h"
-#include "platform/NullRenderer.h"
-#include "platform/PngWriter.h"
 #include "platform/RealTimeClock.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlRenderer.h"
-#include "platform/SdlWindow.h"
 #include "platform/VirtualClock.h"
+#include "platform/art/SvgRaster.h"
+#include "platform/sdl/NullAudio.h"
+#include "platform/sdl/NullRenderer.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
 
 namespace {
 
 constexpr float frameSeconds = 0.02f;   // 50 frames per second
 constexpr float referenceWidth = 720, referenceHeight = 1280;
+constexpr engine::Color backdropColor{42, 26, 122, 255};
+// A resized window is drawn from the art at its old scale until the size has held this long.
+constexpr int steadyFramesBeforeRedraw = 15;
+
+float ScaleFor(engine::Vec2 viewport) { return std::min(viewport.x / referenceWidth, viewport.y / referenceHeight); }
+
+// The window's icon: the logo's first ball.
+void SetIcon(platform::SdlWindow& window, const platform::AssetPaths& paths) {
+    std::ifstream in(paths.artDir / "logo_ball_B.svg", std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), {});
+    auto icon = platform::RasteriseSvg(svg, 1);
+    if (!icon) {
+        spdlog::warn("window icon: {}", icon.ErrorText());
+        return;
+    }
+    const auto& image = icon.Value().image;
+    window.SetIcon(image.width, image.height, image.rgba.data());
+}
 
 std::optional<engine::Vec2> ParseSize(const std::string& text) {
     int width = 0, height = 0;
@@ -59,7 +84,10 @@ std::optional<Backend> OpenBackend(const GameOptions& options, engine::Vec2 size
     } else if (options.headless) {
         backend.renderer = std::make_unique<platform::NullRenderer>(size);
     } else {
-        auto window = platform::SdlWindow::Open({static_cast<int>(size.x), static_cast<int>(size.y), "Bingo"});
+        platform::WindowOptions shape;
+        shape.width = static_cast<int>(size.x);
+        shape.height = static_cast<int>(size.y);
+        auto window = platform::SdlWindow::Open(shape);
         if (!window) {
             std::fprintf(stderr, "bingo: %s\n", window.ErrorText().c_str());
             return std::nullopt;
@@ -113,17 +141,24 @@ int GameApp::Run(const GameOptions& options) {
         return 1;
     }
     platform::Logging::Setup(dataDir.Value(), options.debugLog);
+    RandomSeeds::Seed(options.seed);
 
     auto backend = OpenBackend(options, *size);
     if (!backend) return 1;
-    engine::Renderer& renderer = *backend->renderer;
+    engine::LetterboxRenderer renderer(*backend->renderer, ScreenShape::narrowestAspect, ScreenShape::widestAspect,
+                                      ScreenShape::barColor);
+    const auto paths = platform::AssetPaths::Default();
+    if (backend->window) SetIcon(*backend->window, paths);
+    // The title's colour while the art is drawn and the local server starts, not a black window.
+    renderer.BeginFrame(backdropColor);
+    renderer.EndFrame();
 
     // Everything the scenes reach is made before the engine and outlives it.
-    auto services = GameServices::Start(dataDir.Value(), options.server);
+    auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
+                                        options.adsFailToFill);
     if (!services) return 1;
-    const engine::Vec2 output = renderer.OutputSize();
-    const float scale = std::min(output.x / referenceWidth, output.y / referenceHeight);
-    GameArt art(renderer, platform::AssetPaths::Default(), scale, dataDir.Value() / "cache" / "art");
+    engine::Vec2 output = renderer.OutputSize();
+    GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");
     namespace views = Tarsel::Code::Infrastructure::Views;
     views::SpriteSource::Set([&art](std::string_view name) { return art.Sprite(name); });
     views::MatchEffects matchEffects;
@@ -139,13 +174,24 @@ int GameApp::Run(const GameOptions& options) {
         if (options.seconds) return engine::ToMicros(*options.seconds);
         return std::nullopt;
     }();
+    int steadyFrames = 0;
     while (true) {
         if (endUs && engine.GetClock().timeUs >= *endUs) break;
         if (backend->window) {
             auto events = backend->window->PollEvents();
             if (events.quit) break;
-            for (const auto& pointer : events.pointers) engine.PushPointer(pointer);
+            for (auto pointer : events.pointers) {
+                pointer.position = renderer.ToViewport(pointer.position);
+                engine.PushPointer(pointer);
+            }
             for (const auto& key : events.keys) engine.PushKey(key);
+            if (renderer.OutputSize() != output) {
+                output = renderer.OutputSize();
+                steadyFrames = 0;
+            } else if (++steadyFrames == steadyFramesBeforeRedraw && ScaleFor(output) != art.Scale()) {
+                art.Rescale(ScaleFor(output), engine);
+                FirstLoadGame::FillSpriteHolders(art);
+            }
         }
         services->Poll();
         engine.Tick(static_cast<float>(backend->clock->NextFrame()));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,4 +13,6 @@ struct GameOptions {
     std::string dataDir;                // empty: the user data dir
     std::string server;                 // empty: start a local server
     bool debugLog = false;
+    std::optional<std::uint64_t> seed;  // none: from the system's entropy
+    bool adsFailToFill = false;        // every ad request fails, for tests
 };

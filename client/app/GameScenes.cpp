@@ -4,8 +4,22 @@
 #include "client/app/FirstLoadGame.h"
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
+#include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
+#include "client/store/AdMobManager.h"
+#include "client/match/GameDataManager.h"
+#include "client/play/MatchScreen.h"
+#include "client/ui/IngameSpriteManager.h"
+#include "client/ui/MusicList.h"
+#include "client/ui/ObjectGenerator.h"
+#include "client/ui/PopupList.h"
+#include "client/ui/PopupManager.h"
+#include "client/ui/SFXList.h"
+#include "client/ui/SoundManager.h"
+#include "client/ui/UIManager.h"
 #include "client/ui/UiServices.h"
+#include "client/ui/UISpriteManager.h"
+#include "client/ui/VoiceList.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
@@ -15,8 +29,15 @@ engine::Routine BuildTitle(engine::Scene& scene) {
     TitleScreen::Build(scene);
     scene.SetBuildProgress(0.5f);
     co_await engine::NextFrame{};
-    // The title's own root until the sign-in sequence has its scene class.
-    scene.CreateObject("SceneTitle").AddComponent<SceneClass>().sceneType = SceneType::Title;
+    scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
+}
+
+// The match, on the run's match state that the entry popups filled.
+engine::Routine BuildMatch(engine::Scene& scene) {
+    co_await engine::NextFrame{};
+    scene.CreateObject("SceneGame").AddComponent<SceneClass>().sceneType = SceneType::BingoGame;
+    MatchScreen::Build(scene, GameDataManager::Instance());
+    scene.SetBuildProgress(0.9f);
 }
 
 }  // namespace
@@ -29,13 +50,16 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<engine::EventSystem>();
     AddUiServices(services);
     services.AddComponent<SceneControlManager>();
+    services.AddComponent<AdMobManager>();
     return services;
 }
 
 void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
     engine.RegisterScene(firstScene, [audio = &audio](engine::Scene& scene) {
         BuildServices(scene, audio);
+        TitleScreen::BuildBackdrop(scene);
         scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
+    engine.RegisterAsyncScene(std::string(SceneName(SceneType::BingoGame)), BuildMatch);
 }

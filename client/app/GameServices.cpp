@@ -2,10 +2,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/SceneControlManager.h"
+#include "client/store/AdMobManager.h"
+#include "client/store/HouseAdView.h"
+#include "client/ui/PopupCommonMessage.h"
+#include "client/ui/PopupManager.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
-std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server) {
+std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
+                                                 bool virtualTime, bool adsFailToFill) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -22,22 +28,28 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
     SpecDataManager::SetInstance(services->_spec.get());
     services->_player = std::make_unique<PlayerDataManager>(*services->_storage, *services->_spec);
     PlayerDataManager::SetInstance(services->_player.get());
+    services->_match = std::make_unique<GameDataManager>();
+    GameDataManager::SetInstance(services->_match.get());
     auto* player = services->_player.get();
     services->_network = std::make_unique<NetworkManager>(
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
+    services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
+    AdMobManager::Install(services->_ads.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
     } else {
-        services->_localServer = LocalServer::Start(dataDir);
+        services->_localServer = LocalServer::Start(dataDir, {}, virtualTime);
     }
     return services;
 }
 
 GameServices::~GameServices() {
+    AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
+    GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);
     SpecDataManager::SetInstance(nullptr);
 }
@@ -52,5 +64,28 @@ void GameServices::Poll() {
     } else if (_localServer) {
         _localServer->Poll();
     }
+    if (_localServer && !_told && (_localServer->Failed() || !_localServer->DamagedDatabase().empty()))
+        TellOfLocalServer();
     _network->Poll();
+}
+
+void GameServices::TellOfLocalServer() {
+    auto* scenes = SceneControlManager::Registered();
+    auto* popups = PopupManager::Registered();
+    if (!scenes || !popups || scenes->currentSceneType != SceneType::Title || scenes->IsSwitching()) return;
+    auto* popup = dynamic_cast<PopupCommonMessage*>(popups->Open(PopupType::PopupCommonMessage));
+    if (!popup) return;
+    _told = true;
+    if (_localServer->Failed()) {
+        const std::string& reason = _localServer->LastError();
+        popup->SetPopup("Cannot Start", "The game's own server stopped" + (reason.empty() ? "" : ": " + reason) +
+                                            ". The log in the game's data folder says more.");
+        spdlog::info("told the player that the local server stopped");
+    } else {
+        popup->SetPopup("Progress Reset",
+                        "The progress saved on this computer could not be read, so the game starts afresh. The old "
+                        "file was kept as " +
+                            std::filesystem::path(_localServer->DamagedDatabase()).filename().string() + ".");
+        spdlog::info("told the player that the local progress was reset");
+    }
 }

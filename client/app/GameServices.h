@@ -7,15 +7,19 @@
 #include "client/data/LocalStorage.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
+#include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
+#include "platform/HouseAdNetwork.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
-// them installed: the device's stored records, the design tables, the player's data and the
-// server connection (to --server, or to a game server started for this run).
+// them installed: the device's stored records, the design tables, the player's data, the match
+// state and the server connection (to --server, or to a game server started for this run).
 class GameServices {
 public:
     // Nothing when the data dir cannot hold the stored records.
-    static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server);
+    // A local server of a run on the virtual clock is told so: its balls come faster than real time.
+    static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server,
+                                               bool virtualTime = false, bool adsFailToFill = false);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
@@ -25,11 +29,17 @@ public:
 
 private:
     GameServices() = default;
+    // Once the title is up: the local server stopped, or had to start afresh, so the progress
+    // kept here is gone.
+    void TellOfLocalServer();
 
     std::unique_ptr<LocalStorage> _storage;
     std::unique_ptr<SpecDataManager> _spec;
     std::unique_ptr<PlayerDataManager> _player;
     std::unique_ptr<NetworkManager> _network;
+    std::unique_ptr<GameDataManager> _match;
     std::unique_ptr<LocalServer> _localServer;
+    std::unique_ptr<platform::HouseAdNetwork> _ads;
     bool _serverKnown = false;
+    bool _told = false;
 };

@@ -2,8 +2,8 @@
 #include "client/app/SceneClass.h"
 #include "client/app/SceneLoading.h"
 #include "client/ui/SceneSingleton.h"
-#include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/base/Handle.h"
 
 // Switches scenes behind a curtain, one switch at a time: the scene left hears OnSceneHide, the
 // curtain closes, the popups close, the new scene (built meanwhile in the background, its

@@ -3,9 +3,9 @@
 
 #include "client/app/SceneType.h"
 #include "engine/Component.h"
-#include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/base/Handle.h"
 #include "engine/fx/Animator.h"
 
 // The curtains drawn over a scene switch, by LoadingType; each closes with its "LoadingStart"

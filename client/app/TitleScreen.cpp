@@ -1,17 +1,58 @@
 #include "client/app/TitleScreen.h"
 
-#include "client/app/UiBuild.h"
+#include "client/app/BobbingBalls.h"
+#include "client/app/ConfettiDrift.h"
+#include "client/ui/UiBuild.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "platform/AppVersion.h"
 
-void TitleScreen::Build(engine::Scene& scene) {
+namespace {
+
+// The logo: five balls in a wave over a ribbon that carries the tagline.
+void BuildLogo(engine::GameObject& canvas) {
+    auto& logo = canvas.AddChild("Logo");
+    ui::Put(logo, {{0.5f, 0.7f}, {0, 0}, {560, 240}});
+    auto& bob = logo.AddComponent<BobbingBalls>();
+    const char* letters[] = {"B", "I", "N", "G", "O"};
+    for (int i = 0; i < 5; ++i) {
+        const float lift = i % 2 == 1 ? 40 : 22;
+        auto& ball = ui::AddImage(logo, std::string("Ball") + letters[i], std::string("logo_ball_") + letters[i],
+                                  {{0.5f, 0.5f}, {-210.0f + 105 * i, lift}, {121, 123}});
+        ball.raycastTarget = false;
+        bob.Add(ball.GetGameObject());
+    }
+    auto& ribbon = ui::AddImage(logo, "Ribbon", "logo_ribbon", {{0.5f, 0.5f}, {0, -72}, {522, 80}});
+    ribbon.raycastTarget = false;
+    // The band's face, inside its white edge, is the upper 62 of its 80 units.
+    auto& tagline = ui::AddText(ribbon.GetGameObject(), "Tagline", "DAUB \u00b7 WIN \u00b7 PARTY",
+                                {{0.5f, 0.5f}, {0, 5}, {400, 40}}, 34);
+    tagline.bestFit = true;
+    tagline.maxSize = 34;
+    tagline.minSize = 16;
+    tagline.outlineColor = {176, 20, 79, 255};
+    tagline.outlineWidth = 3;
+}
+
+}  // namespace
+
+engine::GameObject& TitleScreen::BuildBackdrop(engine::Scene& scene) {
     auto& canvas = ui::AddCanvas(scene, "UICanvas", 0);
     auto& background = ui::AddImage(canvas, "Background", "bg_lobby", {});
     ui::Stretch(background.GetGameObject());
-    ui::AddImage(canvas, "Logo", "logo", {{0.5f, 0.7f}, {0, 0}, {560, 360}}).preserveAspect = true;
-    auto& facebook = ui::AddImage(canvas, "FacebookButton", "button_blue", {{0.5f, 0.3f}, {0, 0}, {480, 110}});
-    ui::AddText(facebook.GetGameObject(), "Text", "Login With Facebook", {{0.5f, 0.5f}, {0, 4}, {440, 90}}, 40);
-    auto& guest = ui::AddImage(canvas, "GuestButton", "button_green", {{0.5f, 0.3f}, {0, -140}, {480, 110}});
-    ui::AddText(guest.GetGameObject(), "Text", "Play as Guest", {{0.5f, 0.5f}, {0, 4}, {440, 90}}, 40);
-    ui::AddText(canvas, "Version", std::string("v") + platform::AppVersion(), {{1, 0}, {-90, 30}, {160, 40}}, 24,
-                {255, 255, 255, 200}, engine::TextAnchor::MiddleRight);
+    return canvas;
+}
+
+void TitleScreen::Build(engine::Scene& scene) {
+    auto& canvas = BuildBackdrop(scene);
+    canvas.AddComponent<engine::GraphicRaycaster>();
+    auto& confetti = canvas.AddChild("Confetti");
+    ui::Stretch(confetti);
+    confetti.AddComponent<ConfettiDrift>();
+    BuildLogo(canvas);
+    ui::AddButton(canvas, "FacebookButton", "button_blue", {{0.5f, 0.3f}, {0, 0}, {480, 110}}, "Login With Facebook", 40);
+    ui::AddButton(canvas, "GuestButton", "button_green", {{0.5f, 0.3f}, {0, -140}, {480, 110}}, "Play as Guest", 40);
+    auto& version = ui::AddText(canvas, "Version", std::string("v") + platform::AppVersion(),
+                                {{1, 0}, {-90, 30}, {160, 40}}, 24, {226, 220, 255, 255}, engine::TextAnchor::MiddleRight);
+    version.outlineColor = {42, 26, 122, 255};
+    version.outlineWidth = 2;
 }

@@ -1,7 +1,7 @@
 #include "client/data/PlayerDataManager.h"
 
 #include "client/data/LocalKeys.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "protocol/JsonMapping.h"
 
 #include <spdlog/spdlog.h>
@@ -55,7 +55,7 @@ PlayerDataManager& PlayerDataManager::Instance() {
 void PlayerDataManager::SetInstance(PlayerDataManager* manager) { instance = manager; }
 
 void PlayerDataManager::LoadUserData() {
-    userData.FromStored(ReadStored<StoredUserData>(_storage, LocalKeys::UserData).value_or(StoredUserData{}));
+    userData.Apply(ReadStored<StoredUserData>(_storage, LocalKeys::UserData).value_or(StoredUserData{}));
     userData.prev_access_datetime = userData.last_access_datetime;
 }
 
@@ -67,53 +67,33 @@ void PlayerDataManager::LoadGameInfoData() {
     gameInfo = ReadStored<PacketGetGameInfo>(_storage, LocalKeys::GameInfoData).value_or(PacketGetGameInfo{});
 }
 
-void PlayerDataManager::SaveUserData() { _storage.WriteRecord(LocalKeys::UserData, protocol::WriteJson(userData.ToStored())); }
+void PlayerDataManager::SaveUserData() { _storage.WriteRecord(LocalKeys::UserData, protocol::WriteJson(static_cast<const StoredUserData&>(userData))); }
 
 void PlayerDataManager::SaveSettingData() { _storage.WriteRecord(LocalKeys::SettingData, protocol::WriteJson(settingData)); }
 
 void PlayerDataManager::SaveGameInfoData() { _storage.WriteRecord(LocalKeys::GameInfoData, protocol::WriteJson(gameInfo)); }
 
 void PlayerDataManager::SetDataByPacketUserDataInfo(const PacketUserDataInfo& info) {
-    userData.uid = info.uid;
-    userData.fb_uid = info.fb_uid;
-    userData.aos_uid = info.aos_uid;
-    userData.ios_uid = info.ios_uid;
-    userData.nickname = info.nickname;
-    userData.tier = info.tier;
-    userData.SetLevel(info.level);
-    userData.score = info.score;
-    userData.SetCoin(info.coin);
-    userData.SetTotalExp(info.total_exp);
-    userData.count_bingo = info.count_bingo;
-    userData.count_game = info.count_game;
-    userData.count_card = info.count_card;
-    userData.count_mission = info.count_mission;
-    userData.pay_price = info.pay_price;
-    userData.first_pay_datetime = info.first_pay_datetime;
-    userData.last_pay_datetime = info.last_pay_datetime;
-    userData.last_access_datetime = info.last_access_datetime;
-    userData.reg_datetime = info.reg_datetime;
-    userData.pay_count = info.pay_count;
-    userData.user_tier = info.user_tier;
-    userData.ball = info.ball;
+    StoredUserData next = userData;  // keeps what the device adds
+    static_cast<PacketUserDataInfo&>(next) = info;
 
     // One entry per power-up of the spec table, entry iid - 1 for power-up iid. Ids with no
     // place in the table are skipped rather than written out of range.
     const auto& items = _spec.data.specItem;
     const int slots = static_cast<int>(items.size());
-    userData.user_item.assign(slots, UserItemInfo{});
+    next.user_item.assign(slots, PacketUserItemInfo{});
     for (const auto& row : items)
-        if (row.iid >= 1 && row.iid <= slots) userData.user_item[row.iid - 1] = UserItemInfo(row.iid, 0);
-    int total = 0;
+        if (row.iid >= 1 && row.iid <= slots) next.user_item[row.iid - 1] = {row.iid, 0};
+    next.powerUpCount = 0;
     for (const auto& owned : info.user_item) {
         if (owned.item_idx < 1 || owned.item_idx > slots) {
             spdlog::warn("player record names power-up {} outside the item table; skipped", owned.item_idx);
             continue;
         }
-        userData.user_item[owned.item_idx - 1].count = owned.count;
-        total += owned.count;
+        next.user_item[owned.item_idx - 1].count = owned.count;
+        next.powerUpCount += owned.count;
     }
-    userData.SetPowerUpCount(total);
+    userData.Apply(next);
     SaveUserData();
 }
 

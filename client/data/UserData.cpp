@@ -1,21 +1,16 @@
 #include "client/data/UserData.h"
 
-StoredUserData UserData::ToStored() const {
-    StoredUserData stored;
-    static_cast<UserDataFields&>(stored) = *this;
-    stored.coin = _coin;
-    stored.total_exp = _totalExp;
-    stored.level = _level;
-    stored.powerUpCount = _powerUpCount;
-    return stored;
-}
-
-void UserData::FromStored(const StoredUserData& stored) {
-    static_cast<UserDataFields&>(*this) = stored;
-    SetLevel(stored.level);
-    SetCoin(stored.coin);
-    SetTotalExp(stored.total_exp);
-    SetPowerUpCount(stored.powerUpCount);
+void UserData::Apply(const StoredUserData& record) {
+    const int oldLevel = level, oldCoin = coin, oldExp = total_exp, oldPowerUps = powerUpCount;
+    static_cast<StoredUserData&>(*this) = record;
+    level = oldLevel;
+    coin = oldCoin;
+    total_exp = oldExp;
+    powerUpCount = oldPowerUps;
+    SetLevel(record.level);
+    SetCoin(record.coin);
+    SetTotalExp(record.total_exp);
+    SetPowerUpCount(record.powerUpCount);
 }
 
 void UserData::Assign(int& field, int value, engine::Event<int, UserData>& event) {

@@ -6,7 +6,8 @@
 #include <numbers>
 
 #include "client/match/GameDefines.h"
-#include "client/match/ItemType.h"
+#include "protocol/BingoLines.h"
+#include "protocol/WireNumbers.h"
 
 int GameUtils::CalculateExp(int markingCount, int comboCount) {
     switch (comboCount) {
@@ -100,20 +101,11 @@ std::string GameUtils::GetFullDifficultyWord(const std::string& code) {
 }
 
 std::optional<std::vector<GameUtils::Vector2Int>> GameUtils::GetGridFromBingoLine(int line) {
+    const auto known = protocol::LineOfCode(line);
+    if (!known) return std::nullopt;
+    const auto shape = protocol::Shape(*known);
     std::vector<Vector2Int> cells;
-    if (line >= 1 && line <= 5) {
-        for (int c = 0; c < 5; ++c) cells.push_back({line - 1, c});
-    } else if (line >= 6 && line <= 10) {
-        for (int r = 0; r < 5; ++r) cells.push_back({r, line - 6});
-    } else if (line == 11) {
-        for (int i = 0; i < 5; ++i) cells.push_back({i, i});
-    } else if (line == 12) {
-        for (int i = 0; i < 5; ++i) cells.push_back({i, 4 - i});
-    } else if (line == 13) {
-        cells = {{0, 0}, {0, 4}, {4, 0}, {4, 4}};
-    } else {
-        return std::nullopt;
-    }
+    for (int i = 0; i < shape.size; ++i) cells.push_back({shape.cells[i].first, shape.cells[i].second});
     return cells;
 }
 

@@ -31,7 +31,7 @@ struct GameUtils {
     static std::string GetThousandCommaText(double value);
     static std::string GetTimeFormat(int seconds);
     static std::string GetFullDifficultyWord(const std::string& code);
-    // Lines 1-5 are the rows, 6-10 the columns, 11 and 12 the diagonals, 13 the corners.
+    // The cells of a line code (BingoLineRowType); none for a number that names no line.
     static std::optional<std::vector<Vector2Int>> GetGridFromBingoLine(int line);
     static float GetAngle(Vector2 from, Vector2 to);
     static int AngleDir(Vector3 from, Vector3 to, Vector3 up);

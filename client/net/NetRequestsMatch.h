@@ -3,17 +3,13 @@
 #include "client/net/NetRequest.h"
 #include "protocol/Commands.h"
 
-#include <vector>
-
 struct NetRequestGameStart : NetRequest<protocol::commands::GameStart, OnRefusal::OpenDisconnectedPopup> {
     static void Request(int cardCount, Callback callback);
 };
 
-// The match's key, power-up flags, coins and puzzle come from the match state.
+// The settlement as the match built it; the envelope is added here.
 struct NetRequestGameEnd : NetRequest<protocol::commands::GameEnd, OnRefusal::OpenDisconnectedPopup> {
-    static void Request(int score, int countBingo, int countRemainTurn, int countMarking,
-                        const std::vector<int>& usedItemIndexList, const std::vector<int>& newUnlockPuzzleIndex,
-                        Callback callback);
+    static void Request(ReqPacketGameEnd settlement, Callback callback);
 };
 
 struct NetRequestGamePuzzleClaim : NetRequest<protocol::commands::GamePuzzleClaim, OnRefusal::OpenDisconnectedPopup> {

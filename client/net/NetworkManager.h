@@ -3,7 +3,7 @@
 #include "client/net/OnRefusal.h"
 #include "client/net/RestApi.h"
 #include "client/net/WebCommandBase.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 #include "platform/HttpClient.h"
 #include "protocol/Envelope.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 #include "engine/ui/Button.h"
 
 // Base of the scripted buttons: finds the button on its object and answers its clicks with

@@ -1,8 +1,8 @@
 #pragma once
 #include "client/ui/ScreenOrientation.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/RectTransform.h"
+#include "engine/base/Event.h"
 #include "engine/ui/CanvasScaler.h"
 
 // Keeps a canvas's layout inside the screen: a screen wider than the reference aspect scales by

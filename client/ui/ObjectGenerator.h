@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client/ui/SceneSingleton.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 // Pool of inactive instances by template name: popups, list rows and effects are taken from it
 // and handed back instead of being made and destroyed each time.

@@ -4,7 +4,7 @@
 
 #include "client/ui/Popup.h"
 #include "client/ui/SceneSingleton.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 class DynamicCanvasScaler;
 

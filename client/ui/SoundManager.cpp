@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "client/core/core/SoundPlayer.h"
+#include "client/core/rules/SoundPlayer.h"
 #include "client/ui/MusicList.h"
 #include "client/ui/SFXList.h"
 #include "client/ui/VoiceList.h"

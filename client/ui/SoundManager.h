@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "client/core/core/Interfaces/ISoundPlayer.h"
+#include "client/core/rules/Interfaces/ISoundPlayer.h"
 #include "client/ui/ClipRegistry.h"
 #include "client/ui/SceneSingleton.h"
 #include "client/ui/SoundNames.h"

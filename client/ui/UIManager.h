@@ -3,9 +3,9 @@
 
 #include "client/ui/SceneSingleton.h"
 #include "client/ui/ScreenOrientation.h"
-#include "engine/Event.h"
-#include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/base/Event.h"
+#include "engine/base/Handle.h"
 #include "engine/ui/CanvasGroup.h"
 
 class CommonToolTip;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 #include "engine/fx/AnimationState.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
-#include "engine/Random.h"
 #include "engine/RenderContext.h"
 #include "engine/Time.h"
+#include "engine/base/Random.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Event.h"
+#include "engine/base/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

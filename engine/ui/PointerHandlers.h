@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/GameObject.h"
 #include "engine/Geometry.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Handle.h"
+#include "engine/base/Event.h"
+#include "engine/base/Handle.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {

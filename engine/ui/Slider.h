@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/Event.h"
-#include "engine/Handle.h"
+#include "engine/base/Event.h"
+#include "engine/base/Handle.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

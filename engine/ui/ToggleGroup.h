@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 
 namespace engine {
 

@@ -9,7 +9,6 @@ namespace platform {
 namespace {
 
 constexpr char kMagic[8] = {'B', 'N', 'G', 'A', 'T', 'L', 'S', '1'};
-constexpr std::size_t kKeptEntries = 4;
 constexpr std::uint32_t kMaxStringLength = 1 << 16;
 constexpr std::uint32_t kMaxCount = 1 << 16;
 
@@ -110,6 +109,8 @@ bool AtlasCache::Load(const std::string& key, SvgAtlas& atlas) const {
     atlas._pages = std::move(pages);
     atlas._errors = std::move(errors);
     atlas._key = key;
+    std::error_code ec;
+    std::filesystem::last_write_time(FileFor(key), std::filesystem::file_time_type::clock::now(), ec);
     return true;
 }
 
@@ -150,21 +151,22 @@ base::Status AtlasCache::Store(const SvgAtlas& atlas) const {
         std::filesystem::remove(temp, ec);
         return base::Error{"cannot move " + temp.string() + " into place: " + why};
     }
-    Prune();
     return {};
 }
 
-void AtlasCache::Prune() const {
+void AtlasCache::Prune(const std::string& current) const {
     std::error_code ec;
+    const auto currentFile = FileFor(current);
     std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> entries;
     for (const auto& entry : std::filesystem::directory_iterator(_dir, ec)) {
         const auto name = entry.path().filename().string();
-        if (name.starts_with("atlas-") && entry.path().extension() == ".bin")
+        if (name.starts_with("atlas-") && entry.path().extension() == ".bin" && entry.path() != currentFile)
             entries.emplace_back(entry.last_write_time(ec), entry.path());
     }
-    if (entries.size() <= kKeptEntries) return;
+    const std::size_t others = keptEntries - 1;
+    if (entries.size() <= others) return;
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (std::size_t i = kKeptEntries; i < entries.size(); ++i) std::filesystem::remove(entries[i].second, ec);
+    for (std::size_t i = others; i < entries.size(); ++i) std::filesystem::remove(entries[i].second, ec);
 }
 
 }  // namespace platform

@@ -13,13 +13,16 @@ public:
     explicit AtlasCache(std::filesystem::path dir) : _dir(std::move(dir)) {}
 
     std::filesystem::path FileFor(const std::string& key) const;
-    // False when there is no entry for the key or it is damaged; `atlas` is then unchanged.
-    bool Load(const std::string& key, SvgAtlas& atlas) const;
-    // Keeps the newest few entries so resizing the window does not fill the disk.
-    base::Status Store(const SvgAtlas& atlas) const;
+    // The entries kept: one per window size of the last few runs or resizes.
+    static constexpr std::size_t keptEntries = 3;
 
-private:
-    void Prune() const;
+    // False when there is no entry for the key or it is damaged; `atlas` is then unchanged.
+    // A hit counts as a use, so the sizes played most recently are the ones kept.
+    bool Load(const std::string& key, SvgAtlas& atlas) const;
+    base::Status Store(const SvgAtlas& atlas) const;
+    // Deletes all but the `keptEntries` most recently used entries, `current` always among the
+    // kept, so resizing the window does not fill the disk.
+    void Prune(const std::string& current) const;
 
     std::filesystem::path _dir;
 };

@@ -157,6 +157,7 @@ SvgAtlas SvgAtlas::Build(const AtlasOptions& options) {
             if (auto stored = cache.Store(atlas); !stored) spdlog::warn("atlas: not cached: {}", stored.ErrorText());
         }
     }
+    if (!options.cacheDir.empty()) cache.Prune(atlas._key);
     for (const auto& e : atlas._errors) spdlog::error("atlas: {}", e);
     return atlas;
 }

@@ -2,10 +2,9 @@
 #include <charconv>
 
 #include "protocol/AccountRecords.h"
-#include "protocol/JsonMapping.h"
+#include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/SocialLists.h"
 #include "server/seed/SeedTables.h"
 #include "server/api/UserRecord.h"
@@ -16,8 +15,6 @@
 namespace server {
 namespace {
 
-constexpr int kGuest = 1;
-constexpr int kSocial = 2;
 constexpr std::size_t kMaxAccountId = 128;
 constexpr std::size_t kMaxName = 64;
 
@@ -54,14 +51,12 @@ std::string Nickname(const std::string& name) {
     return name.substr(0, end);
 }
 
-nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketUserLogin>(body);
-    if (!req) return Refused(Code::BadRequest);
-    std::string accountId = req->social_type == kGuest ? req->device_id : req->social_id;
-    if ((req->social_type != kGuest && req->social_type != kSocial) || accountId.empty() ||
-        accountId.size() > kMaxAccountId)
+Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
+    std::string accountId = req.social_type == protocol::SocialType::Guest ? req.device_id : req.social_id;
+    if ((req.social_type != protocol::SocialType::Guest && req.social_type != protocol::SocialType::Social) ||
+        accountId.empty() || accountId.size() > kMaxAccountId)
         return Refused(Code::BadRequest);
-    const std::string name = Nickname(req->social_name);
+    const std::string name = Nickname(req.social_name);
 
     const std::int64_t now = Seconds(ctx.now);
     struct SignedIn {
@@ -72,21 +67,22 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     auto signedIn = ctx.store.Write([&](Tx& tx) -> std::optional<SignedIn> {
         SignedIn in;
         if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
-                                     {req->social_type, accountId})) {
+                                     {req.social_type, accountId})) {
             in.uid = found->Int(0);
-            if (req->social_type == kSocial && !name.empty())
+            if (req.social_type == protocol::SocialType::Social && !name.empty())
                 tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, name, in.uid});
             else
                 tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, in.uid});
         } else {
             in.uid = NextId(tx, "player");
             in.newPlayer = true;
-            std::string nickname =
-                req->social_type == kSocial && !name.empty() ? name : "Guest " + std::to_string(in.uid);
-            std::string fbUid = req->social_type == kSocial ? accountId : "";
+            std::string nickname = req.social_type == protocol::SocialType::Social && !name.empty()
+                                       ? name
+                                       : "Guest " + std::to_string(in.uid);
+            std::string fbUid = req.social_type == protocol::SocialType::Social ? accountId : "";
             tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {in.uid, req->social_type, accountId, fbUid, nickname, now, now});
+                    {in.uid, req.social_type, accountId, fbUid, nickname, now, now});
             if (!GiveStartingStock(tx, in.uid)) return std::nullopt;
         }
         in.token = Tokens::Issue(tx, ctx.settings, in.uid, ctx.now, in.newPlayer);
@@ -110,28 +106,26 @@ nlohmann::json Login(Context& ctx, const nlohmann::json& body) {
     answer.data.friend_uid_list = std::move(lists.friend_uid_list);
     answer.data.friend_requested_list = std::move(lists.friend_requested_list);
     answer.data.friend_recommend_list = std::move(lists.friend_recommend_list);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 // Another player's record: the request's `uid` names that player. The token is checked in
 // the same statement that reads the record (uid 0 names nobody, for a request naming nobody).
-nlohmann::json Info(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketUserInfo>(body);
-    auto uid = req ? ParseUid(req->uid) : std::nullopt;
+Answer<ResPacketUserInfo> Info(Context& ctx, const ReqPacketUserInfo& req) {
+    auto uid = ParseUid(req.uid);
     auto read = LoadUserSignedIn(ctx.store, ctx.tokenHash, Seconds(ctx.now), uid.value_or(0));
     if (!read.signedIn) return Refused(Code::Unauthorized);
-    if (!req) return Refused(Code::BadRequest);
     if (!read.user) return Refused(Code::UnknownPlayer);
     ResPacketUserInfo answer;
     answer.data.user = std::move(*read.user);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 }  // namespace
 
 void RegisterAccountCommands(Api& api) {
-    api.Add("user/login", false, Login);
-    api.Add("user/info", true, Info, /*checksToken=*/true);
+    api.Add<protocol::commands::UserLogin>(Login);
+    api.Add<protocol::commands::UserInfo>(Info, TokenCheck::ByHandler);
 }
 
 }  // namespace server

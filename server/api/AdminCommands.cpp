@@ -3,10 +3,8 @@
 #include <sodium.h>
 
 #include "protocol/AccountRecords.h"
-#include "protocol/JsonMapping.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/db/Ledger.h"
 
 namespace server {
@@ -21,13 +19,11 @@ bool SamePassword(const std::string& given, const std::string& expected) {
     return sodium_memcmp(a, b, sizeof a) == 0;
 }
 
-nlohmann::json ResetUser(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketResetUser>(body);
-    if (!req) return Refused(Code::BadRequest);
+Answer<ResPacketResetUser> ResetUser(Context& ctx, const ReqPacketResetUser& req) {
     if (ctx.settings.adminPassword.empty()) return Refused(Code::NotConfigured);
-    if (!SamePassword(req->password, ctx.settings.adminPassword)) return Refused(Code::WrongPassword);
+    if (!SamePassword(req.password, ctx.settings.adminPassword)) return Refused(Code::WrongPassword);
 
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketResetUser> {
         auto player = tx.QueryOne("SELECT coin, ball FROM players WHERE uid = ?", {ctx.uid});
         if (!player) return Refused(Code::UnknownPlayer);
         // The ledger keeps the player's rows; zeroing through it first keeps it adding up.
@@ -37,12 +33,12 @@ nlohmann::json ResetUser(Context& ctx, const nlohmann::json& body) {
         if (!Ledger::Apply(tx, ctx.uid, zero, "admin_reset")) return Refused(Code::ServerError);
         tx.Exec("DELETE FROM players WHERE uid = ?", {ctx.uid});  // the rest goes with it (ON DELETE CASCADE)
         tx.Commit();
-        return protocol::ToJson(ResPacketResetUser{});
+        return ResPacketResetUser{};
     });
 }
 
 }  // namespace
 
-void RegisterAdminCommands(Api& api) { api.Add("admin/reset_user", true, ResetUser); }
+void RegisterAdminCommands(Api& api) { api.Add<protocol::commands::ResetUser>(ResetUser); }
 
 }  // namespace server

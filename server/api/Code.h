@@ -1,6 +1,6 @@
 #pragma once
 // Answer codes: 0 success, anything else a refusal the client handles as its screen says.
-#include <nlohmann/json.hpp>
+#include <string>
 
 namespace server {
 
@@ -21,6 +21,9 @@ enum class Code : int {
     NotFound = 13,       // a message, table or product that does not exist
 };
 
-inline nlohmann::json Refused(Code code) { return nlohmann::json{{"code", static_cast<int>(code)}}; }
+// The whole body of a refusal: {"code":N}.
+inline std::string RefusalBody(Code code) {
+    return std::string(R"({"code":)").append(std::to_string(static_cast<int>(code))).append("}");
+}
 
 }  // namespace server

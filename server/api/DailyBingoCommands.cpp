@@ -2,10 +2,8 @@
 // per call, a reward for every completed line.
 #include <nlohmann/json.hpp>
 
-#include "protocol/JsonMapping.h"
 #include "protocol/MatchRecords.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/MissionProgress.h"
 #include "server/api/UserRecord.h"
@@ -50,7 +48,7 @@ rules::DailyCard TodayCard(Tx& tx, std::int64_t uid, rules::TimePoint now) {
     Store(tx, uid, day, card);
     PacketUserLevelUpInfo ignored;
     auto balls = Tables().OptionInt("DAILY_BINGO_BALL", 0);
-    if (balls > 0) GrantRewards(tx, uid, {{rules::RewardBall, 0, balls}}, "daily_bingo_day", ignored);
+    if (balls > 0) GrantRewards(tx, uid, {{protocol::RewardType::Ball, 0, balls}}, "daily_bingo_day", ignored);
     return card;
 }
 
@@ -79,8 +77,8 @@ std::vector<rules::Reward> LineReward(int lineNumber) {
     return Tables().OptionRewards(key);
 }
 
-nlohmann::json GetDailyBingoData(Context& ctx, const nlohmann::json&) {
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+Answer<ResPacketGetDailyBingoData> GetDailyBingoData(Context& ctx, const ReqPacketGetDailyBingoData&) {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketGetDailyBingoData> {
         if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
         auto card = TodayCard(tx, ctx.uid, ctx.now);
         ResPacketGetDailyBingoData answer;
@@ -91,12 +89,12 @@ nlohmann::json GetDailyBingoData(Context& ctx, const nlohmann::json&) {
         answer.data.remain_time = rules::SecondsToMidnight(ctx.now);
         answer.data.rank_list = FriendsRanking(tx, ctx.uid, rules::DayNumber(ctx.now));
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
-nlohmann::json CallABall(Context& ctx, const nlohmann::json&) {
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+Answer<ResPacketCallBall> CallABall(Context& ctx, const ReqPacketCallBall&) {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketCallBall> {
         if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
         auto card = TodayCard(tx, ctx.uid, ctx.now);
         const int linesBefore = static_cast<int>(card.lines.size());
@@ -129,15 +127,15 @@ nlohmann::json CallABall(Context& ctx, const nlohmann::json&) {
 
         ResPacketCallBall answer;
         answer.data = std::move(data);
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
 }  // namespace
 
 void RegisterDailyBingoCommands(Api& api) {
-    api.Add("game/get_daily_bingo_data", true, GetDailyBingoData);
-    api.Add("game/call_a_ball", true, CallABall);
+    api.Add<protocol::commands::GetDailyBingoData>(GetDailyBingoData);
+    api.Add<protocol::commands::CallBall>(CallABall);
 }
 
 }  // namespace server

@@ -1,8 +1,6 @@
 // The lobby state: today's spins and videos, the rank board and tier, puzzles and missions.
-#include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/LobbyDailyCounts.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/MissionProgress.h"
@@ -12,7 +10,7 @@ namespace {
 
 const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
-nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
+Answer<ResPacketGetGameInfo> GameInfo(Context& ctx, const ReqPacketGetGameInfo&) {
     const auto ranks = ctx.ranks.Current(ctx.store);  // before the transaction takes a connection
     Tx tx = ctx.store.BeginRead();
     auto player = tx.QueryOne("SELECT level, tier, score FROM players WHERE uid = ?", {ctx.uid});
@@ -22,8 +20,8 @@ nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
     PacketGetGameInfo info;
     info.is_user_free_spin = DailyCount(tx, ctx.uid, ctx.now, "free_spin") < Tables().OptionInt("SPIN_FREE_DAILY", 1);
     info.is_user_ad_spin = DailyCount(tx, ctx.uid, ctx.now, "ad_spin") < Tables().OptionInt("SPIN_AD_DAILY", 1);
-    info.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 3));
-    info.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, 4));
+    info.remain_ad_shop_coin = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, protocol::VideoPlace::CoinShop));
+    info.remain_ad_shop_item = static_cast<int>(RemainVideos(tx, ctx.uid, ctx.now, protocol::VideoPlace::PowerUpShop));
     if (auto total = tx.QueryOne("SELECT total FROM video_totals WHERE uid = ?", {ctx.uid}))
         info.count_user_total_ad = static_cast<int>(total->Int(0));
     info.user_spin_tier = Tables().CoinWheelTier(level);
@@ -39,11 +37,11 @@ nlohmann::json GameInfo(Context& ctx, const nlohmann::json&) {
 
     ResPacketGetGameInfo answer;
     answer.data = std::move(info);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 }  // namespace
 
-void RegisterLobbyCommands(Api& api) { api.Add("lobby/game_info", true, GameInfo); }
+void RegisterLobbyCommands(Api& api) { api.Add<protocol::commands::GetGameInfo>(GameInfo); }
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/WireNumbers.h"
 #include "server/db/Store.h"
 #include "server/rules/DailyClock.h"
 #include "server/seed/GameTables.h"
@@ -25,8 +26,12 @@ inline void CountDaily(Tx& tx, std::int64_t uid, rules::TimePoint now, std::stri
 
 // Videos of a kind (the ad_reward `type`) that may still be rewarded today.
 inline std::int64_t RemainVideos(Tx& tx, std::int64_t uid, rules::TimePoint now, int type) {
-    const char* limit = type == 1 ? "AD_POWERUP_DAILY" : type == 3 ? "AD_SHOP_COIN_DAILY" : type == 4 ? "AD_SHOP_ITEM_DAILY"
-                      : type == 6 ? "AD_BALL_DAILY" : nullptr;
+    using namespace protocol::VideoPlace;
+    const char* limit = type == PowerUpOffer      ? "AD_POWERUP_DAILY"
+                        : type == CoinShop        ? "AD_SHOP_COIN_DAILY"
+                        : type == PowerUpShop     ? "AD_SHOP_ITEM_DAILY"
+                        : type == DailyBingoBalls ? "AD_BALL_DAILY"
+                                                  : nullptr;
     if (!limit) return 0;
     auto left = seed::GameTables::Default().OptionInt(limit, 0) - DailyCount(tx, uid, now, "video_" + std::to_string(type));
     return left > 0 ? left : 0;

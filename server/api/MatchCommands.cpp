@@ -4,11 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "protocol/JsonMapping.h"
 #include "protocol/MatchRecords.h"
+#include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/MissionProgress.h"
 #include "server/api/UserRecord.h"
@@ -20,8 +19,6 @@
 
 namespace server {
 namespace {
-
-constexpr int kChest = 3;
 
 const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
@@ -38,12 +35,11 @@ PacketBingoDataInfo CardData(const rules::Card& card) {
     return data;
 }
 
-nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketGameStart>(body);
-    if (!req || req->count_user_card < rules::kMinCards || req->count_user_card > rules::kMaxCards)
+Answer<ResPacketGameStart> GameStart(Context& ctx, const ReqPacketGameStart& req) {
+    if (req.count_user_card < rules::kMinCards || req.count_user_card > rules::kMaxCards)
         return Refused(Code::BadRequest);
 
-    const auto deal = rules::DealMatch(req->count_user_card, Tables().Room(), PlayRandom());
+    const auto deal = rules::DealMatch(req.count_user_card, Tables().Room(), PlayRandom());
     nlohmann::json cards = nlohmann::json::array();
     for (const auto& card : deal.cards) cards.push_back(card.cells);
     const std::string dealt = cards.dump();
@@ -65,21 +61,21 @@ nlohmann::json GameStart(Context& ctx, const nlohmann::json& body) {
                 "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET game_key = excluded.game_key, "
                 "card_count = excluded.card_count, cards = excluded.cards, stock = excluded.stock, "
                 "started_ms = excluded.started_ms",
-                {info.game_key, ctx.uid, req->count_user_card, dealt, stock.dump(), UnixMillis(ctx.now)});
+                {info.game_key, ctx.uid, req.count_user_card, dealt, stock.dump(), UnixMillis(ctx.now)});
         tx.Commit();
         return true;
     });
     if (!started) return Refused(Code::UnknownPlayer);
 
     for (const auto& card : deal.cards) info.bingo_data.push_back(CardData(card));
-    info.count_user_card = req->count_user_card;
+    info.count_user_card = req.count_user_card;
     info.count_player = deal.countPlayer;
     info.count_card = deal.countCard;
     info.count_remain_bingo = deal.countRemainBingo;
     info.reduce_start = deal.reduceStart;
     ResPacketGameStart answer;
     answer.data = std::move(info);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 rules::Tally TallyOf(const ReqPacketGameEnd& req) {
@@ -102,10 +98,9 @@ rules::Tally TallyOf(const ReqPacketGameEnd& req) {
 // the player, missions, rank progress, puzzle, ledger balances), so a snapshot transaction keeps
 // it exactly-once; the ranking it reads moves with every other settlement and must not make
 // them conflict.
-nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketGameEnd>(body);
-    if (!req || (req->is_double_xp != 0 && req->is_double_xp != 1) ||
-        (req->is_double_coin != 0 && req->is_double_coin != 1))
+Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
+    if ((req.is_double_xp != 0 && req.is_double_xp != 1) ||
+        (req.is_double_coin != 0 && req.is_double_coin != 1))
         return Refused(Code::BadRequest);
 
     const auto ranks = ctx.ranks.Current(ctx.store);  // never inside the write: it would hold up the writer
@@ -113,9 +108,9 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
     const auto refused = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<Code> {
         auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
                                  "RETURNING card_count, stock, started_ms",
-                                 {req->game_key, ctx.uid});
+                                 {req.game_key, ctx.uid});
         if (!taken) return Code::NotFound;
-        const auto* puzzle = Tables().Puzzle(req->puzzle_no);
+        const auto* puzzle = Tables().Puzzle(req.puzzle_no);
         if (!puzzle) return Code::BadRequest;
         // The player's level and the pieces of this puzzle it holds, in one read.
         auto player = tx.QueryOne("SELECT p.level, pp.pieces FROM players p LEFT JOIN puzzle_pieces pp "
@@ -137,35 +132,36 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
         context.maxPuzzle = puzzle->maxPuzzle;
         if (!player->IsNull(1))
             context.unlockedPieces = nlohmann::json::parse(player->Text(1)).get<std::vector<int>>();
-        auto tally = TallyOf(*req);
+        auto tally = TallyOf(req);
         if (rules::CheckTally(match, tally, context, ctx.now)) return Code::NotAllowed;
 
         std::map<int, std::int64_t> uses;
-        for (int id : req->item_index_list) ++uses[id];
+        for (int id : req.item_index_list) ++uses[id];
         for (auto [id, count] : uses)
             if (!Ledger::Change(tx, ctx.uid, Asset::Item, -count, "match_use", id)) return Code::NotAllowed;
 
         std::vector<rules::Reward> rewards;
-        if (req->add_coin > 0) rewards.push_back({rules::RewardCoin, 0, req->add_coin});
-        auto chestItems = DrawPowerUps(uses[kChest] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
+        if (req.add_coin > 0) rewards.push_back({protocol::RewardType::Coin, 0, req.add_coin});
+        auto chestItems =
+            DrawPowerUps(uses[protocol::Wire(ItemType::Chest)] * Tables().OptionInt("CHEST_REWARD_ITEMS", 1));
         rewards.insert(rewards.end(), chestItems.begin(), chestItems.end());
-        info.user_level_up_info = GrantExp(tx, ctx.uid, req->score);
+        info.user_level_up_info = GrantExp(tx, ctx.uid, req.score);
         GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);
         tx.Exec("UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
                 "count_card = count_card + ? WHERE uid = ?",
-                {req->count_bingo, match.cardCount, ctx.uid});
+                {req.count_bingo, match.cardCount, ctx.uid});
 
-        if (!req->part_no_array.empty()) {
+        if (!req.part_no_array.empty()) {
             auto pieces = context.unlockedPieces;
-            pieces.insert(pieces.end(), req->part_no_array.begin(), req->part_no_array.end());
+            pieces.insert(pieces.end(), req.part_no_array.begin(), req.part_no_array.end());
             std::sort(pieces.begin(), pieces.end());
             StorePuzzle(tx, ctx.uid, puzzle->pid, pieces, false);
         }
 
         AdvanceMissions(tx, ctx.uid, ctx.now, "GAME", 1);
-        AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req->count_bingo);
-        AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req->count_marking - match.cardCount);
-        AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req->item_index_list.size()));
+        AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req.count_bingo);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req.count_marking - match.cardCount);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req.item_index_list.size()));
         info.user_rank_tier = UpdateRankTier(tx, *ranks, ctx.uid);
         tx.Commit();
         return std::nullopt;
@@ -184,16 +180,14 @@ nlohmann::json GameEnd(Context& ctx, const nlohmann::json& body) {
 
     ResPacketGameEnd answer;
     answer.data = std::move(info);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
-nlohmann::json PuzzleClaim(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketGamePuzzleClaim>(body);
-    if (!req) return Refused(Code::BadRequest);
-    const auto* puzzle = Tables().Puzzle(req->puzzle_no);
+Answer<ResPacketGamePuzzleClaim> PuzzleClaim(Context& ctx, const ReqPacketGamePuzzleClaim& req) {
+    const auto* puzzle = Tables().Puzzle(req.puzzle_no);
     if (!puzzle) return Refused(Code::NotFound);
 
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketGamePuzzleClaim> {
         auto record = tx.QueryOne("SELECT pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? AND pid = ?",
                                   {ctx.uid, puzzle->pid});
         if (!record || record->Int(1) != 0) return Refused(Code::NotAllowed);
@@ -209,16 +203,16 @@ nlohmann::json PuzzleClaim(Context& ctx, const nlohmann::json& body) {
         answer.data.user_puzzle_info = PuzzleInfo(tx, ctx.uid);
         answer.data.user = *LoadUser(tx, ctx.uid);
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
 }  // namespace
 
 void RegisterMatchCommands(Api& api) {
-    api.Add("game/game_start", true, GameStart);
-    api.Add("game/game_end", true, GameEnd);
-    api.Add("game/puzzle_claim", true, PuzzleClaim);
+    api.Add<protocol::commands::GameStart>(GameStart);
+    api.Add<protocol::commands::GameEnd>(GameEnd);
+    api.Add<protocol::commands::GamePuzzleClaim>(PuzzleClaim);
 }
 
 }  // namespace server

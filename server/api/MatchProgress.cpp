@@ -61,7 +61,7 @@ PacketUserLevelUpInfo GrantExp(Tx& tx, std::int64_t uid, std::int64_t amount) {
     std::vector<rules::Reward> rewards;
     for (int level = before + 1; level <= after; ++level)
         for (const auto& reward : Tables().OptionRewards("LEVEL_UP_REWARD"))
-            if (reward.type != rules::RewardExp) rewards.push_back(reward);  // no level-up chain
+            if (reward.type != protocol::RewardType::Exp) rewards.push_back(reward);  // no level-up chain
     PacketUserLevelUpInfo ignored;
     GrantRewards(tx, uid, rewards, "level_up", ignored);
     levelUp.is_rewarded = 1;
@@ -73,22 +73,22 @@ void GrantRewards(Tx& tx, std::int64_t uid, const std::vector<rules::Reward>& re
                   PacketUserLevelUpInfo& levelUp) {
     for (const auto& reward : rewards) {
         switch (reward.type) {
-        case rules::RewardItem:
+        case protocol::RewardType::PowerUp:
             if (reward.index < 1 || reward.index > Tables().ItemKinds()) throw std::runtime_error("unknown power-up");
             Change(tx, uid, Asset::Item, reward.amount, reason, reward.index);
             break;
-        case rules::RewardCoin: Change(tx, uid, Asset::Coin, reward.amount, reason); break;
-        case rules::RewardBall: Change(tx, uid, Asset::Ball, reward.amount, reason); break;
-        case rules::RewardExp: FoldLevelUp(levelUp, GrantExp(tx, uid, reward.amount)); break;
+        case protocol::RewardType::Coin: Change(tx, uid, Asset::Coin, reward.amount, reason); break;
+        case protocol::RewardType::Ball: Change(tx, uid, Asset::Ball, reward.amount, reason); break;
+        case protocol::RewardType::Exp: FoldLevelUp(levelUp, GrantExp(tx, uid, reward.amount)); break;
         default: break;
         }
     }
 }
 
 bool Spend(Tx& tx, std::int64_t uid, const rules::Reward& cost, std::string_view reason) {
-    Asset asset = cost.type == rules::RewardItem ? Asset::Item
-                  : cost.type == rules::RewardBall ? Asset::Ball
-                                                   : Asset::Coin;
+    Asset asset = cost.type == protocol::RewardType::PowerUp ? Asset::Item
+                  : cost.type == protocol::RewardType::Ball  ? Asset::Ball
+                                                             : Asset::Coin;
     return Ledger::Change(tx, uid, asset, -cost.amount, reason, cost.index).has_value();
 }
 
@@ -99,7 +99,7 @@ std::vector<rules::Reward> DrawPowerUps(std::int64_t count) {
         if (index >= 0) ++drawn[index + 1];
     }
     std::vector<rules::Reward> rewards;
-    for (auto [id, amount] : drawn) rewards.push_back({rules::RewardItem, id, amount});
+    for (auto [id, amount] : drawn) rewards.push_back({protocol::RewardType::PowerUp, id, amount});
     return rewards;
 }
 

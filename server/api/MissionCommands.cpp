@@ -1,8 +1,6 @@
 // Collecting a finished daily mission's reward.
-#include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/MissionProgress.h"
 #include "server/api/UserRecord.h"
@@ -11,15 +9,13 @@
 namespace server {
 namespace {
 
-nlohmann::json GetDailyMissionReward(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketDailyMissionReward>(body);
-    if (!req) return Refused(Code::BadRequest);
+Answer<ResPacketDailyMissionReward> GetDailyMissionReward(Context& ctx, const ReqPacketDailyMissionReward& req) {
     const seed::MissionRow* mission = nullptr;
     for (const auto& row : seed::GameTables::Default().Missions())
-        if (row.mid == req->mid) mission = &row;
+        if (row.mid == req.mid) mission = &row;
     if (!mission) return Refused(Code::NotFound);
 
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketDailyMissionReward> {
         if (!CollectMission(tx, ctx.uid, ctx.now, mission->mid)) return Refused(Code::NotAllowed);
         PacketUserLevelUpInfo levelUp;
         GrantRewards(tx, ctx.uid, mission->rewards, "daily_mission", levelUp);
@@ -30,12 +26,12 @@ nlohmann::json GetDailyMissionReward(Context& ctx, const nlohmann::json& body) {
         answer.data.daily_mission_info = MissionInfo(tx, ctx.uid, ctx.now);
         answer.data.user = *LoadUser(tx, ctx.uid);
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
 }  // namespace
 
-void RegisterMissionCommands(Api& api) { api.Add("lobby/get_daily_mission_reward", true, GetDailyMissionReward); }
+void RegisterMissionCommands(Api& api) { api.Add<protocol::commands::DailyMissionReward>(GetDailyMissionReward); }
 
 }  // namespace server

@@ -3,9 +3,9 @@
 #include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
 #include "protocol/SpecTableRows.h"
+#include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/PurchaseReceipt.h"
 #include "server/seed/SeedTables.h"
@@ -14,14 +14,7 @@
 namespace server {
 namespace {
 
-// Purchase kinds as the client sends them.
-constexpr int kCoinProduct = 1;
-constexpr int kStarterPack = 2;
-constexpr int kPowerPack = 3;
-constexpr int kStarterPackSid = 1;
-constexpr int kPurchased = 1;  // `ret` of a credited purchase
-
-constexpr int kRewardCoin = 2;
+constexpr int kStarterPackSid = 1;  // the starter pack's row among the packs
 
 struct Product {
     double price = 0;
@@ -39,14 +32,14 @@ std::optional<Row> FindRow(std::string_view table, const std::string& productId)
 
 // What the product of that id and kind grants; none when the store tables have no such product.
 std::optional<Product> FindProduct(const std::string& productId, int kind) {
-    if (kind == kCoinProduct) {
+    if (kind == protocol::PurchaseType::Coins) {
         auto row = FindRow<PacketSpecShopCoin>("shop_coin", productId);
         if (!row) return std::nullopt;
-        return Product{row->price, {PacketCommonReward{kRewardCoin, 0, row->coin}}};
+        return Product{row->price, {PacketCommonReward{protocol::RewardType::Coin, 0, row->coin}}};
     }
-    if (kind != kStarterPack && kind != kPowerPack) return std::nullopt;
+    if (kind != protocol::PurchaseType::StarterPack && kind != protocol::PurchaseType::PowerPack) return std::nullopt;
     auto row = FindRow<PacketSpecStarterPack>("shop_starter", productId);
-    if (!row || (row->sid == kStarterPackSid) != (kind == kStarterPack)) return std::nullopt;
+    if (!row || (row->sid == kStarterPackSid) != (kind == protocol::PurchaseType::StarterPack)) return std::nullopt;
     Product product{row->price, {}};
     for (const auto& reward : {
              PacketCommonReward{row->reward_type_1, row->reward_index_1, row->reward_amount_1},
@@ -62,21 +55,19 @@ std::optional<Product> FindProduct(const std::string& productId, int kind) {
     return product;
 }
 
-nlohmann::json SetUserPayment(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketSetUserPayment>(body);
-    if (!req) return Refused(Code::BadRequest);
-    auto receipt = PurchaseReceipt::Verify(req->receipt, ctx.settings.receiptKey);
-    if (!receipt || receipt->productId != req->product_id) return Refused(Code::BadReceipt);
-    auto product = FindProduct(req->product_id, req->type);
+Answer<ResPacketSetUserPayment> SetUserPayment(Context& ctx, const ReqPacketSetUserPayment& req) {
+    auto receipt = PurchaseReceipt::Verify(req.receipt, ctx.settings.receiptKey);
+    if (!receipt || receipt->productId != req.product_id) return Refused(Code::BadReceipt);
+    auto product = FindProduct(req.product_id, req.type);
     if (!product) return Refused(Code::NotFound);
-    if (req->currency_price.size() > 32 || req->currency_code.size() > 8) return Refused(Code::BadRequest);
+    if (req.currency_price.size() > 32 || req.currency_code.size() > 8) return Refused(Code::BadRequest);
 
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(ctx.now.time_since_epoch()).count();
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketSetUserPayment> {
         if (!tx.QueryOne("INSERT INTO purchases (receipt_id, uid, product_id, kind, currency_price, currency_code, at) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (receipt_id) DO NOTHING RETURNING receipt_id",
-                         {receipt->receiptId, ctx.uid, req->product_id, req->type, req->currency_price,
-                          req->currency_code, now}))
+                         {receipt->receiptId, ctx.uid, req.product_id, req.type, req.currency_price,
+                          req.currency_code, now}))
             return Refused(Code::AlreadyDone);
         std::vector<rules::Reward> rewards;
         for (const auto& r : product->rewards) rewards.push_back({r.reward_type, r.reward_index, r.reward_amount});
@@ -86,16 +77,16 @@ nlohmann::json SetUserPayment(Context& ctx, const nlohmann::json& body) {
                 "first_pay_at = COALESCE(first_pay_at, ?), last_pay_at = ? WHERE uid = ?",
                 {product->price, now, now, ctx.uid});
         ResPacketSetUserPayment answer;
-        answer.data.ret = kPurchased;
+        answer.data.ret = protocol::kPurchaseCredited;
         answer.data.user = *LoadUser(tx, ctx.uid);
         answer.data.reward_list = std::move(product->rewards);
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
 }  // namespace
 
-void RegisterPurchaseCommands(Api& api) { api.Add("shop/set_user_payment", true, SetUserPayment); }
+void RegisterPurchaseCommands(Api& api) { api.Add<protocol::commands::SetUserPayment>(SetUserPayment); }
 
 }  // namespace server

@@ -1,8 +1,6 @@
 // Power-up bundles bought with coins: the price is taken first, and never below zero.
-#include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/UserRecord.h"
 #include "server/seed/GameTables.h"
@@ -10,14 +8,12 @@
 namespace server {
 namespace {
 
-nlohmann::json BuyItem(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketBuyItem>(body);
-    if (!req) return Refused(Code::BadRequest);
-    const auto* product = seed::GameTables::Default().ShopItem(req->sid);
+Answer<ResPacketBuyItem> BuyItem(Context& ctx, const ReqPacketBuyItem& req) {
+    const auto* product = seed::GameTables::Default().ShopItem(req.sid);
     if (!product) return Refused(Code::NotFound);
 
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
-        if (!Spend(tx, ctx.uid, {rules::RewardCoin, 0, product->coinPrice}, "buy_item"))
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketBuyItem> {
+        if (!Spend(tx, ctx.uid, {protocol::RewardType::Coin, 0, product->coinPrice}, "buy_item"))
             return Refused(Code::NotAllowed);
         auto rewards = DrawPowerUps(product->rewardAmount);
         PacketUserLevelUpInfo levelUp;
@@ -27,12 +23,12 @@ nlohmann::json BuyItem(Context& ctx, const nlohmann::json& body) {
         answer.data.reward_list = ToWire(rewards);
         answer.data.user = *LoadUser(tx, ctx.uid);
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
 }  // namespace
 
-void RegisterShopCommands(Api& api) { api.Add("shop/buy_item", true, BuyItem); }
+void RegisterShopCommands(Api& api) { api.Add<protocol::commands::BuyItem>(BuyItem); }
 
 }  // namespace server

@@ -2,8 +2,8 @@
 #include "protocol/AccountRecords.h"
 #include "protocol/DateTime.h"
 #include "protocol/JsonMapping.h"
+#include "protocol/WireNumbers.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/SocialLists.h"
 #include "server/api/UserRecord.h"
 #include "server/db/Ids.h"
@@ -11,14 +11,6 @@
 
 namespace server {
 namespace {
-
-// Message types as the message box shows them.
-constexpr int kFriendRequest = 1;
-constexpr int kNotice = 2;
-constexpr int kBallRequest = 3;
-// What an accepted message made, as the accept answer names it.
-constexpr int kMadeFriends = 1;
-constexpr int kGaveBall = 2;
 
 std::int64_t Seconds(std::chrono::system_clock::time_point at) {
     return std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
@@ -45,20 +37,17 @@ std::optional<std::int64_t> OtherPlayer(Tx& tx, std::int64_t self, const std::st
     return uid;
 }
 
-nlohmann::json FriendList(Context& ctx, const nlohmann::json& body) {
-    if (!protocol::FromJson<ReqPacketUserFriendList>(body)) return Refused(Code::BadRequest);
+Answer<ResPacketUserFriendList> FriendList(Context& ctx, const ReqPacketUserFriendList&) {
     Tx tx = ctx.store.BeginRead();
     ResPacketUserFriendList answer;
     answer.data = LoadFriendLists(tx, ctx.uid, ctx.now);
     tx.Commit();
-    return protocol::ToJson(answer);
+    return answer;
 }
 
-nlohmann::json AddFriend(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketUserAddFriend>(body);
-    if (!req) return Refused(Code::BadRequest);
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
-        auto other = OtherPlayer(tx, ctx.uid, req->friend_uid);
+Answer<ResPacketUserAddFriend> AddFriend(Context& ctx, const ReqPacketUserAddFriend& req) {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketUserAddFriend> {
+        auto other = OtherPlayer(tx, ctx.uid, req.friend_uid);
         if (!other) return Refused(Code::UnknownPlayer);
         if (AreFriends(tx, ctx.uid, *other)) return Refused(Code::AlreadyDone);
         const std::int64_t now = Seconds(ctx.now);
@@ -66,32 +55,30 @@ nlohmann::json AddFriend(Context& ctx, const nlohmann::json& body) {
         if (tx.QueryOne("INSERT INTO friend_requests (from_uid, to_uid, at) VALUES (?, ?, ?) "
                         "ON CONFLICT (from_uid, to_uid) DO NOTHING RETURNING from_uid",
                         {ctx.uid, *other, now}))
-            Send(tx, ctx.uid, *other, kFriendRequest, Nickname(tx, ctx.uid) + " wants to be your friend.", now);
+            Send(tx, ctx.uid, *other, protocol::MessageType::FriendRequest,
+                 Nickname(tx, ctx.uid) + " wants to be your friend.", now);
         tx.Commit();
-        return protocol::ToJson(ResPacketUserAddFriend{});
+        return ResPacketUserAddFriend{};
     });
 }
 
-nlohmann::json RequestBall(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketUserRequestBingo>(body);
-    if (!req) return Refused(Code::BadRequest);
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
-        auto other = OtherPlayer(tx, ctx.uid, req->friend_uid);
+Answer<ResPacketUserRequestBingo> RequestBall(Context& ctx, const ReqPacketUserRequestBingo& req) {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketUserRequestBingo> {
+        auto other = OtherPlayer(tx, ctx.uid, req.friend_uid);
         if (!other) return Refused(Code::UnknownPlayer);
         if (!AreFriends(tx, ctx.uid, *other)) return Refused(Code::NotAllowed);
         if (!tx.QueryOne("INSERT INTO ball_requests (from_uid, to_uid, day) VALUES (?, ?, ?) "
                          "ON CONFLICT (from_uid, to_uid, day) DO NOTHING RETURNING from_uid",
                          {ctx.uid, *other, DayNumber(ctx.now)}))
             return Refused(Code::AlreadyDone);
-        Send(tx, ctx.uid, *other, kBallRequest, Nickname(tx, ctx.uid) + " asks you for a daily bingo ball.",
-             Seconds(ctx.now));
+        Send(tx, ctx.uid, *other, protocol::MessageType::BallRequest,
+             Nickname(tx, ctx.uid) + " asks you for a daily bingo ball.", Seconds(ctx.now));
         tx.Commit();
-        return protocol::ToJson(ResPacketUserRequestBingo{});
+        return ResPacketUserRequestBingo{};
     });
 }
 
-nlohmann::json Messages(Context& ctx, const nlohmann::json& body) {
-    if (!protocol::FromJson<ReqPacketUserMessage>(body)) return Refused(Code::BadRequest);
+Answer<ResPacketUserMessage> Messages(Context& ctx, const ReqPacketUserMessage&) {
     Tx tx = ctx.store.BeginRead();
     ResPacketUserMessage answer;
     auto& list = answer.data.userMessages.emplace();
@@ -104,7 +91,7 @@ nlohmann::json Messages(Context& ctx, const nlohmann::json& body) {
             row.Text(4), row.Text(5),
             protocol::FormatDateTime(std::chrono::sys_seconds(std::chrono::seconds(row.Int(6))))});
     tx.Commit();
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 struct HeldMessage {
@@ -119,59 +106,57 @@ std::optional<HeldMessage> TakeMessage(Tx& tx, std::int64_t receiver, int mid) {
     return HeldMessage{row->Int(0), static_cast<int>(row->Int(1))};
 }
 
-nlohmann::json AcceptMessage(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketUserMessageAccept>(body);
-    if (!req) return Refused(Code::BadRequest);
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
-        auto message = TakeMessage(tx, ctx.uid, req->mid);
+Answer<ResPacketUserMessageAccept> AcceptMessage(Context& ctx, const ReqPacketUserMessageAccept& req) {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketUserMessageAccept> {
+        auto message = TakeMessage(tx, ctx.uid, req.mid);
         if (!message) return Refused(Code::NotFound);
         const std::int64_t now = Seconds(ctx.now);
         ResPacketUserMessageAccept answer;
         PacketMessageAcceptResult made{0, std::to_string(message->sender), std::to_string(ctx.uid)};
-        if (message->type == kFriendRequest) {
+        if (message->type == protocol::MessageType::FriendRequest) {
             for (auto [a, b] : {std::pair{ctx.uid, message->sender}, std::pair{message->sender, ctx.uid}}) {
                 tx.Exec("INSERT INTO friends (uid, friend_uid, since) VALUES (?, ?, ?) "
                         "ON CONFLICT (uid, friend_uid) DO NOTHING",
                         {a, b, now});
                 tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {a, b});
             }
-            Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " accepted your friend request.", now);
-            made.type = kMadeFriends;
+            Send(tx, ctx.uid, message->sender, protocol::MessageType::Notice,
+                 Nickname(tx, ctx.uid) + " accepted your friend request.", now);
+            made.type = protocol::AcceptResult::MadeFriends;
             answer.data.userMessage = made;
-        } else if (message->type == kBallRequest) {
+        } else if (message->type == protocol::MessageType::BallRequest) {
             if (!Ledger::Change(tx, message->sender, Asset::Ball, 1, "friend_gift")) return Refused(Code::NotAllowed);
-            Send(tx, ctx.uid, message->sender, kNotice, Nickname(tx, ctx.uid) + " sent you a daily bingo ball.", now);
-            made.type = kGaveBall;
+            Send(tx, ctx.uid, message->sender, protocol::MessageType::Notice,
+                 Nickname(tx, ctx.uid) + " sent you a daily bingo ball.", now);
+            made.type = protocol::AcceptResult::GaveBall;
             answer.data.userMessage = made;
         }
         tx.Commit();
-        return protocol::ToJson(answer);
+        return answer;
     });
 }
 
-nlohmann::json DeleteMessage(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketUserMessageDelete>(body);
-    if (!req) return Refused(Code::BadRequest);
-    return ctx.store.Write([&](Tx& tx) -> nlohmann::json {
-        auto message = TakeMessage(tx, ctx.uid, req->mid);
+Answer<ResPacketUserMessageDelete> DeleteMessage(Context& ctx, const ReqPacketUserMessageDelete& req) {
+    return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketUserMessageDelete> {
+        auto message = TakeMessage(tx, ctx.uid, req.mid);
         if (!message) return Refused(Code::NotFound);
         // Deleting a friend request declines it, so the sender may ask again.
-        if (message->type == kFriendRequest)
+        if (message->type == protocol::MessageType::FriendRequest)
             tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {message->sender, ctx.uid});
         tx.Commit();
-        return protocol::ToJson(ResPacketUserMessageDelete{});
+        return ResPacketUserMessageDelete{};
     });
 }
 
 }  // namespace
 
 void RegisterSocialCommands(Api& api) {
-    api.Add("user/friend_list", true, FriendList);
-    api.Add("user/message_add_friend", true, AddFriend);
-    api.Add("user/message_request_bingo", true, RequestBall);
-    api.Add("user/messages", true, Messages);
-    api.Add("user/message_accept", true, AcceptMessage);
-    api.Add("user/message_delete", true, DeleteMessage);
+    api.Add<protocol::commands::UserFriendList>(FriendList);
+    api.Add<protocol::commands::UserAddFriend>(AddFriend);
+    api.Add<protocol::commands::UserRequestBingo>(RequestBall);
+    api.Add<protocol::commands::UserMessage>(Messages);
+    api.Add<protocol::commands::UserMessageAccept>(AcceptMessage);
+    api.Add<protocol::commands::UserMessageDelete>(DeleteMessage);
 }
 
 }  // namespace server

@@ -5,7 +5,6 @@
 #include "protocol/JsonMapping.h"
 #include "protocol/SpecRecords.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/seed/SeedTables.h"
 
 namespace server {
@@ -17,18 +16,19 @@ std::vector<T> Rows(std::string_view table) {
     return rows ? *rows : std::vector<T>{};
 }
 
-// Every answer is built once: the tables do not change while the server runs.
+// Every answer is written once: the tables do not change while the server runs.
 struct Answers {
-    nlohmann::json versions;
-    nlohmann::json all;
-    std::map<std::string, nlohmann::json, std::less<>> tables;
+    std::string versions;
+    std::string all;
+    std::map<std::string, std::string, std::less<>> tables;
 };
 
-const Answers& Built() {
+const Answers& Written() {
     static const Answers answers = [] {
         Answers a;
-        auto versions = protocol::FromJson<std::vector<PacketSpecDataVersion>>(seed::Versions());
-        a.versions = protocol::ToJson(versions ? *versions : std::vector<PacketSpecDataVersion>{});
+        ResPacketGetSpecDataVersion versions;
+        if (auto read = protocol::FromJson<std::vector<PacketSpecDataVersion>>(seed::Versions())) versions.data = *read;
+        a.versions = protocol::WriteAnswer(versions, protocol::commands::GetSpecDataVersion.shell);
         ResPacketGetSpecData_All all;
         all.option = Rows<PacketSpecOption>("option");
         all.exp = Rows<PacketSpecExp>("exp");
@@ -40,32 +40,33 @@ const Answers& Built() {
         all.shop_item = Rows<PacketSpecShopItem>("shop_item");
         all.shop_starter = Rows<PacketSpecStarterPack>("shop_starter");
         all.daily_mission = Rows<PacketSpecMission>("daily_mission");
-        a.all = protocol::ToJson(all);
-        for (const auto& table : protocol::kSpecTables) a.tables[std::string(table.name)] = a.all[std::string(table.name)];
+        a.all = protocol::WriteAnswer(all, protocol::commands::GetSpecData_All.shell);
+        // A one-table answer is that table's member of the whole answer, bare.
+        for (const auto& table : protocol::kSpecTables)
+            a.tables[std::string(table.name)] = protocol::WriteAnswer(all, table.name);
         return a;
     }();
     return answers;
 }
 
-nlohmann::json Versions(Context&, const nlohmann::json&) { return Built().versions; }
+Answer<WrittenAnswer> Versions(Context&, const ReqPacketGetSpecDataVersion&) { return WrittenAnswer{Written().versions}; }
 
-nlohmann::json All(Context&, const nlohmann::json&) { return Built().all; }
+Answer<WrittenAnswer> All(Context&, const ReqPacketGetSpecData_All&) { return WrittenAnswer{Written().all}; }
 
-nlohmann::json OneTable(Context&, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketGetSpecData>(body);
-    if (!req) return Refused(Code::BadRequest);
-    const auto& tables = Built().tables;
-    auto it = tables.find(req->data);
+Answer<WrittenAnswer> OneTable(Context&, const ReqPacketGetSpecData& req) {
+    const auto& tables = Written().tables;
+    auto it = tables.find(req.data);
     if (it == tables.end()) return Refused(Code::NotFound);
-    return it->second;
+    return WrittenAnswer{it->second};
 }
 
 }  // namespace
 
 void RegisterSpecCommands(Api& api) {
-    api.Add("spec/get_spec_data_version", false, Versions);
-    api.Add("spec/get_spec_all_data", false, All);
-    api.Add("spec/get_spec_data", false, OneTable);
+    api.Add<protocol::commands::GetSpecDataVersion>(Versions);
+    api.Add<protocol::commands::GetSpecData_All>(All);
+    // The ten one-table commands share one path, served by one handler; any of them names it.
+    api.Add<protocol::commands::GetSpecData_Option>(OneTable);
 }
 
 }  // namespace server

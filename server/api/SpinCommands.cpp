@@ -1,9 +1,8 @@
 // The daily wheels: free once a day, one video spin a day, coin spins at the price of the
 // wheel the player's level opens. The prize is drawn here from the slots' weights.
-#include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
+#include "protocol/WireNumbers.h"
 #include "server/api/Api.h"
-#include "server/api/Code.h"
 #include "server/api/LobbyDailyCounts.h"
 #include "server/api/MatchProgress.h"
 #include "server/api/MissionProgress.h"
@@ -13,14 +12,13 @@
 namespace server {
 namespace {
 
-constexpr int kFreeSpin = 1, kCoinSpin = 2, kVideoSpin = 3;
 constexpr int kFreeWheelTier = 0, kVideoWheelTier = 6;
 
 const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
-nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
-    auto req = protocol::FromJson<ReqPacketLobbySpin>(body);
-    if (!req || req->spin_type < kFreeSpin || req->spin_type > kVideoSpin) return Refused(Code::BadRequest);
+Answer<ResPacketLobbySpin> DailySpin(Context& ctx, const ReqPacketLobbySpin& req) {
+    if (req.spin_type < protocol::SpinKind::Free || req.spin_type > protocol::SpinKind::Video)
+        return Refused(Code::BadRequest);
 
     PacketLobbySpin data;
     const auto refused = ctx.store.Write([&](Tx& tx) -> std::optional<Code> {
@@ -28,20 +26,20 @@ nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
         if (!player) return Code::UnknownPlayer;
         const int level = static_cast<int>(player->Int(0));
 
-        const char* allowance = req->spin_type == kFreeSpin    ? "free_spin"
-                                : req->spin_type == kVideoSpin ? "ad_spin"
-                                                               : nullptr;
-        const char* limit = req->spin_type == kFreeSpin ? "SPIN_FREE_DAILY" : "SPIN_AD_DAILY";
+        const char* allowance = req.spin_type == protocol::SpinKind::Free    ? "free_spin"
+                                : req.spin_type == protocol::SpinKind::Video ? "ad_spin"
+                                                                             : nullptr;
+        const char* limit = req.spin_type == protocol::SpinKind::Free ? "SPIN_FREE_DAILY" : "SPIN_AD_DAILY";
         if (allowance && DailyCount(tx, ctx.uid, ctx.now, allowance) >= Tables().OptionInt(limit, 1))
             return Code::NotAllowed;
 
-        int tier = req->spin_type == kFreeSpin    ? kFreeWheelTier
-                   : req->spin_type == kVideoSpin ? kVideoWheelTier
-                                                  : Tables().CoinWheelTier(level);
-        auto slots = Tables().Wheel(req->spin_type, tier);
+        int tier = req.spin_type == protocol::SpinKind::Free    ? kFreeWheelTier
+                   : req.spin_type == protocol::SpinKind::Video ? kVideoWheelTier
+                                                                : Tables().CoinWheelTier(level);
+        auto slots = Tables().Wheel(req.spin_type, tier);
         if (slots.empty()) return Code::NotFound;
-        if (req->spin_type == kCoinSpin &&
-            !Spend(tx, ctx.uid, {rules::RewardCoin, 0, slots.front().spinPrice}, "coin_spin"))
+        if (req.spin_type == protocol::SpinKind::Coin &&
+            !Spend(tx, ctx.uid, {protocol::RewardType::Coin, 0, slots.front().spinPrice}, "coin_spin"))
             return Code::NotAllowed;
 
         std::vector<std::int64_t> weights;
@@ -71,11 +69,11 @@ nlohmann::json DailySpin(Context& ctx, const nlohmann::json& body) {
 
     ResPacketLobbySpin answer;
     answer.data = std::move(data);
-    return protocol::ToJson(answer);
+    return answer;
 }
 
 }  // namespace
 
-void RegisterSpinCommands(Api& api) { api.Add("lobby/daily_spin", true, DailySpin); }
+void RegisterSpinCommands(Api& api) { api.Add<protocol::commands::LobbySpin>(DailySpin); }
 
 }  // namespace server

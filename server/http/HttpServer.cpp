@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -19,7 +20,8 @@
 namespace server {
 namespace {
 
-constexpr const char* kPrefix = "/api/v1/";
+Reply RefusalReply(Code code) { return Reply{static_cast<int>(code), RefusalBody(code)}; }
+
 constexpr int kAttempts = 8;
 const std::string kLoginCommand = "user/login";
 
@@ -35,12 +37,6 @@ void PauseBeforeRetry(int attempt) {
     thread_local std::minstd_rand random{std::random_device{}()};
     std::uniform_int_distribution<int> micros(0, 200 * attempt * attempt);
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
-}
-
-int CodeOf(const nlohmann::json& answer) {
-    if (!answer.is_object()) return 0;
-    auto it = answer.find("code");
-    return it != answer.end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
 // The library listens with a queue of 5 pending connections and offers no setting; a burst of
@@ -77,23 +73,21 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     _server->set_payload_max_length(settings.bodyLimit);
-    // The protocol's table says which commands exist and which need the token; a handler
-    // that disagrees is a build mistake, found at start.
+    // Every handler is registered by its protocol record, so its path and token rule agree
+    // with the table by construction; a command without a handler answers code 5.
     for (const auto& info : protocol::commands::kTable) {
-        std::string name(info.path.substr(std::char_traits<char>::length(kPrefix)));
-        const Command* command = api.Find(name);
-        if (!command) {
-            spdlog::warn("no handler for {}", info.path);
-            continue;
-        }
-        if (command->needsToken != info.needsToken)
-            throw std::logic_error("handler for " + std::string(info.path) + " disagrees on the token");
-        _routes[name] = command;
+        std::string name(info.path.substr(kApiPrefix.size()));
+        if (const Command* command = api.Find(name)) _routes[name] = command;
+        else spdlog::warn("no handler for {}", info.path);
     }
-    for (const auto& [name, command] : api.All())
-        if (!_routes.count(name)) spdlog::warn("handler {} is not a protocol command; not served", name);
     _server->Post(R"(/api/v1/[a-z_]+/[a-z_]+)",
                   [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+    if (settings.testClock) {
+        spdlog::warn("test clock on: POST /test/clock moves this server's time");
+        _server->Post("/test/clock", [this](const httplib::Request& request, httplib::Response& response) {
+            AdvanceClock(request, response);
+        });
+    }
     // Anything the routes did not answer (unknown path, oversize body, bad method) still
     // answers JSON with a code.
     _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
@@ -101,7 +95,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
         Code code = response.status == 413 ? Code::TooLarge
                     : response.status == 404 ? Code::UnknownCommand
                                              : Code::BadRequest;
-        response.set_content(Refused(code).dump(), "application/json");
+        response.set_content(RefusalBody(code), "application/json");
         if (_settings.accessLog)
             spdlog::info("{} {} {} {} code={}", request.remote_addr, request.method, request.path, response.status,
                          static_cast<int>(code));
@@ -111,7 +105,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
                                       std::exception_ptr) {
         spdlog::error("{} failed outside the command table", request.path);
         response.status = 200;
-        response.set_content(Refused(Code::ServerError).dump(), "application/json");
+        response.set_content(RefusalBody(Code::ServerError), "application/json");
     });
 }
 
@@ -131,50 +125,66 @@ void HttpServer::Stop() { _server->stop(); }
 
 void HttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
     auto started = std::chrono::steady_clock::now();
-    std::string name = request.path.substr(std::char_traits<char>::length(kPrefix));
+    std::string name = request.path.substr(kApiPrefix.size());
     int status = 200;
-    nlohmann::json answer =
-        Dispatch(name, request.body, request.get_header_value("Authorization"), request.remote_addr, status);
+    Reply reply = Dispatch(name, request.body, request.get_header_value("Authorization"), request.remote_addr, status);
     response.status = status;
-    response.set_content(answer.dump(), "application/json");
+    response.set_content(std::move(reply.body), "application/json");
     if (_settings.accessLog) {
         auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        spdlog::info("{} POST {} {} code={} {}us", request.remote_addr, request.path, status, CodeOf(answer),
+        spdlog::info("{} POST {} {} code={} {}us", request.remote_addr, request.path, status, reply.code,
                      micros.count());
     }
 }
 
-nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& body,
-                                    const std::string& authorization, const std::string& address, int& status) {
+void HttpServer::AdvanceClock(const httplib::Request& request, httplib::Response& response) {
+    constexpr std::int64_t kMostMillis = 366LL * 24 * 3600 * 1000;
+    auto json = nlohmann::json::parse(request.body, nullptr, false);
+    auto by = json.is_object() ? json.find("advance_ms") : json.end();
+    if (by == json.end() || !by->is_number_integer() || by->get<std::int64_t>() < 0 ||
+        by->get<std::int64_t>() > kMostMillis) {
+        response.set_content(RefusalBody(Code::BadRequest), "application/json");
+        return;
+    }
+    _clock.Advance(std::chrono::milliseconds(by->get<std::int64_t>()));
+    response.set_content(R"({"code":0})", "application/json");
+}
+
+std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return Tokens::Resolve(_store, _settings, token, now);
+        } catch (const TxConflict&) {
+            if (attempt >= kAttempts) throw;
+            PauseBeforeRetry(attempt);
+        }
+    }
+}
+
+Reply HttpServer::Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
+                           const std::string& address, int& status) {
     status = 200;
     auto route = _routes.find(name);
     const Command* command = route == _routes.end() ? nullptr : route->second;
     if (!command) {
         status = 404;
-        return Refused(Code::UnknownCommand);
+        return RefusalReply(Code::UnknownCommand);
     }
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return Refused(Code::BadRequest);
+    if (json.is_discarded() || !json.is_object()) return RefusalReply(Code::BadRequest);
 
-    Context ctx{_store, _settings, _ranks, 0, address, std::chrono::system_clock::now(), {}};
+    Context ctx{_store, _settings, _ranks, 0, address, _clock.Now(), {}};
     try {
+        std::string token;
         if (command->needsToken) {
-            std::string token = BearerToken(authorization);
-            if (token.empty()) return Refused(Code::Unauthorized);
+            token = BearerToken(authorization);
+            if (token.empty()) return RefusalReply(Code::Unauthorized);
             if (command->checksToken) {
-                if (!Tokens::WellFormed(token)) return Refused(Code::Unauthorized);
+                if (!Tokens::WellFormed(token)) return RefusalReply(Code::Unauthorized);
                 ctx.tokenHash = Tokens::Hash(_settings, token);
             } else {
-                std::optional<std::int64_t> uid;
-                for (int attempt = 1; !uid; ++attempt) {
-                    try {
-                        uid = Tokens::Resolve(_store, _settings, token, ctx.now);
-                        if (!uid) return Refused(Code::Unauthorized);
-                    } catch (const TxConflict&) {
-                        if (attempt >= kAttempts) throw;
-                        PauseBeforeRetry(attempt);
-                    }
-                }
+                auto uid = SignedIn(token, ctx.now);
+                if (!uid) return RefusalReply(Code::Unauthorized);
                 ctx.uid = *uid;
             }
         }
@@ -183,23 +193,26 @@ nlohmann::json HttpServer::Dispatch(const std::string& name, const std::string& 
             auto device = json.find("device_id");
             if (device != json.end() && device->is_string() && !device->get_ref<const std::string&>().empty() &&
                 !_loginsByDevice.Allow(device->get<std::string>(), steady))
-                return Refused(Code::RateLimited);
-            if (!_loginsByAddress.Allow(address, steady)) return Refused(Code::RateLimited);
+                return RefusalReply(Code::RateLimited);
+            if (!_loginsByAddress.Allow(address, steady)) return RefusalReply(Code::RateLimited);
         }
         for (int attempt = 1;; ++attempt) {
             try {
-                return command->handler(ctx, json);
+                auto reply = command->handler(ctx, json);
+                if (reply) return reply.Release();
+                // The body does not read as the request. A command that checks its own token
+                // has not checked it yet, and a token that signs nobody in answers first.
+                if (command->checksToken && !SignedIn(token, ctx.now)) return RefusalReply(Code::Unauthorized);
+                return RefusalReply(Code::BadRequest);
             } catch (const TxConflict&) {
                 if (attempt >= kAttempts) throw;
                 PauseBeforeRetry(attempt);
             }
         }
-    } catch (const nlohmann::json::exception&) {
-        return Refused(Code::BadRequest);
     } catch (const std::exception& e) {
         // Never the body: it may hold a receipt or a password.
         spdlog::error("command {} failed: {}", name, e.what());
-        return Refused(Code::ServerError);
+        return RefusalReply(Code::ServerError);
     }
 }
 

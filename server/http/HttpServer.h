@@ -3,14 +3,16 @@
 // body with `code`. Here live the rules every command shares: body limit, JSON checks, the
 // bearer token, the sign-in rate limits, retries after transaction conflicts, and the access
 // log (which never holds a body, a token or a header).
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "server/api/RankIndex.h"
 #include "server/http/RateLimiter.h"
+#include "server/http/ServerClock.h"
 
 namespace httplib {
 class Server;
@@ -22,6 +24,7 @@ namespace server {
 
 class Api;
 struct Command;
+struct Reply;
 class Store;
 struct Settings;
 
@@ -38,12 +41,18 @@ public:
 private:
     void Serve(const httplib::Request& request, httplib::Response& response);
     // One command; `status` gets the HTTP status.
-    nlohmann::json Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
-                            const std::string& address, int& status);
+    Reply Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
+                   const std::string& address, int& status);
+    // The player a token signs in, retried over transaction conflicts; none for a token that
+    // signs nobody in.
+    std::optional<std::int64_t> SignedIn(const std::string& token, std::chrono::system_clock::time_point now);
+    // POST /test/clock {"advance_ms": N}: only routed when the test clock is set.
+    void AdvanceClock(const httplib::Request& request, httplib::Response& response);
 
     Store& _store;
     const Settings& _settings;
     RankIndex _ranks;
+    ServerClock _clock;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
     std::map<std::string, const Command*, std::less<>> _routes;

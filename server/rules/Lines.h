@@ -1,39 +1,31 @@
 #pragma once
-// The 13 patterns of a card, by their wire codes: 1-5 rows 0-4, 6-10 columns 0-4,
-// 11 the diagonal from the upper left, 12 the diagonal from the upper right, 13 the four corners.
+// The 13 patterns of a card, by their wire codes (BingoLineRowType, laid out in protocol/BingoLines.h).
 #include <array>
 #include <utility>
 #include <vector>
 
+#include "protocol/BingoLines.h"
+
 namespace server::rules {
 
-inline constexpr int kLineCount = 13;
+inline constexpr int kLineCount = protocol::kLineCount;
 
 // The (row, column) cells of a line code; empty for any other code.
 inline std::vector<std::pair<int, int>> LineCells(int code) {
-    std::vector<std::pair<int, int>> cells;
-    if (code >= 1 && code <= 5) {
-        for (int c = 0; c < 5; ++c) cells.emplace_back(code - 1, c);
-    } else if (code >= 6 && code <= 10) {
-        for (int r = 0; r < 5; ++r) cells.emplace_back(r, code - 6);
-    } else if (code == 11) {
-        for (int i = 0; i < 5; ++i) cells.emplace_back(i, i);
-    } else if (code == 12) {
-        for (int i = 0; i < 5; ++i) cells.emplace_back(i, 4 - i);
-    } else if (code == 13) {
-        cells = {{0, 0}, {0, 4}, {4, 0}, {4, 4}};
-    }
-    return cells;
+    const auto line = protocol::LineOfCode(code);
+    if (!line) return {};
+    const auto shape = protocol::Shape(*line);
+    return {shape.cells.begin(), shape.cells.begin() + shape.size};
 }
 
 // The codes of every complete line, ascending; `marked(row, column)` tells whether a cell is marked.
 template <typename Marked>
 std::vector<int> CompleteLines(Marked&& marked) {
     std::vector<int> codes;
-    for (int code = 1; code <= kLineCount; ++code) {
+    for (auto line : protocol::kLines) {
         bool complete = true;
-        for (auto [r, c] : LineCells(code)) complete = complete && marked(r, c);
-        if (complete) codes.push_back(code);
+        for (auto [r, c] : LineCells(protocol::Wire(line))) complete = complete && marked(r, c);
+        if (complete) codes.push_back(protocol::Wire(line));
     }
     return codes;
 }

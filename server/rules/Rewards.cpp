@@ -28,7 +28,7 @@ std::vector<Reward> ParseRewards(std::string_view text) {
         if (!ParseInt(entry.substr(0, a), type) || !ParseInt(entry.substr(a + 1, b - a - 1), index) ||
             !ParseInt(entry.substr(b + 1), amount))
             continue;
-        if (type < RewardItem || type > RewardBall || amount <= 0) continue;
+        if (type < protocol::RewardType::PowerUp || type > protocol::RewardType::Ball || amount <= 0) continue;
         rewards.push_back({static_cast<int>(type), static_cast<int>(index), amount});
     }
     return rewards;

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/WireNumbers.h"
+
 namespace server::rules {
 
-enum RewardType { RewardItem = 1, RewardCoin = 2, RewardExp = 3, RewardBall = 4 };
-
 struct Reward {
-    int type = 0;
-    int index = 0;  // the power-up id for RewardItem
+    int type = 0;   // protocol::RewardType
+    int index = 0;  // the power-up id for a power-up
     std::int64_t amount = 0;
     bool operator==(const Reward&) const = default;
 };

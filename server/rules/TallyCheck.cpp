@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "protocol/WireNumbers.h"
 #include "server/rules/CardDeal.h"
 #include "server/rules/Lines.h"
 
@@ -12,7 +13,6 @@ namespace server::rules {
 
 namespace {
 
-constexpr int kFreeDaub = 1, kDoubleDaub = 2, kDoubleXp = 4, kDoubleCoin = 5, kMoneySquare = 7;
 constexpr int kCellsPerCard = kCardSize * kCardSize;
 constexpr std::int64_t kCoinsPerMoneySquare = 3;
 
@@ -82,12 +82,14 @@ std::optional<TallyFault> CheckTally(const OpenMatch& match, const Tally& tally,
         auto held = match.stock.find(id);
         if (held == match.stock.end() || count > held->second) return TallyFault::ItemBeyondStock;
     }
-    if ((tally.isDoubleXp && uses[kDoubleXp] == 0) || (tally.isDoubleCoin && uses[kDoubleCoin] == 0))
+    if ((tally.isDoubleXp && uses[protocol::Wire(ItemType::DoubleXP)] == 0) ||
+        (tally.isDoubleCoin && uses[protocol::Wire(ItemType::DoubleCoin)] == 0))
         return TallyFault::DoubleWithoutItem;
 
     // Marks: the centre, the called numbers and the cells that daubing power-ups reached.
     const std::int64_t calls = MaxCalls(match, context.ballSeconds, now);
-    const std::int64_t itemDaubs = uses[kFreeDaub] * ItemCells(cards, 1) + uses[kDoubleDaub] * ItemCells(cards, 2);
+    const std::int64_t itemDaubs = uses[protocol::Wire(ItemType::FreeDaub)] * ItemCells(cards, 1) +
+                                   uses[protocol::Wire(ItemType::DoubleDaub)] * ItemCells(cards, 2);
     const int cap = static_cast<int>(std::min<std::int64_t>(kCellsPerCard, 1 + calls + itemDaubs));
     if (tally.countMarking > static_cast<std::int64_t>(cards) * cap ||
         tally.countMarking > cards * (1 + calls) + itemDaubs)
@@ -97,7 +99,8 @@ std::optional<TallyFault> CheckTally(const OpenMatch& match, const Tally& tally,
     auto lines = BestSpread(cards, marks, cap, [](int k) { return kMaxLinesForMarks[k]; });
     if (tally.countBingo > lines) return TallyFault::TooManyBingos;
 
-    std::int64_t coinCap = kCoinsPerMoneySquare * uses[kMoneySquare] * ItemCells(cards, 1) * (tally.isDoubleCoin ? 2 : 1);
+    std::int64_t coinCap = kCoinsPerMoneySquare * uses[protocol::Wire(ItemType::MoneySquare)] * ItemCells(cards, 1) *
+                           (tally.isDoubleCoin ? 2 : 1);
     if (tally.addCoin > coinCap || tally.addCoin % kCoinsPerMoneySquare != 0) return TallyFault::CoinsBeyondItems;
 
     // Score: card experience (with the experience cells of the opening), times the best bingo

@@ -13,7 +13,8 @@ std::vector<rules::Reward> Triples(const nlohmann::json& row, int count) {
         auto n = std::to_string(k);
         rules::Reward reward{row.value("reward_type_" + n, 0), row.value("reward_index_" + n, 0),
                              row.value("reward_amount_" + n, std::int64_t{0})};
-        if (reward.type >= rules::RewardItem && reward.type <= rules::RewardBall && reward.amount > 0)
+        if (reward.type >= protocol::RewardType::PowerUp && reward.type <= protocol::RewardType::Ball &&
+            reward.amount > 0)
             rewards.push_back(reward);
     }
     return rewards;

@@ -50,12 +50,28 @@ TEST(BingoProgram, ScreenshotShowsTheTitleWithNoDisplay) {
     SDL_FreeSurface(image);
 }
 
+// With no driver named, SDL would otherwise settle on one that shows the window nowhere and
+// the run would go on as if it had one.
 TEST(BingoProgram, NoDisplayPointsToHeadless) {
     TempDir data;
     auto run = RunProgram(bingo, {"--seconds", "1", "--data-dir", data.Path().string()},
-                          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}});
+                          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+// Sound and display libraries print their probing on stderr (eight lines with no sound card);
+// the terminal gets one line at most, the log the rest.
+TEST(BingoProgram, AudioLibraryLinesGoToTheLogNotTheTerminal) {
+    TempDir data;
+    auto run = RunProgram(bingo, {"--seconds", "0.5", "--data-dir", data.Path().string()},
+                          {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "alsa"}});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    std::size_t said = 0;
+    for (auto at = run.output.find("no sound device"); at != std::string::npos; at = run.output.find("no sound device", at + 1))
+        ++said;
+    EXPECT_LE(said, 1u) << run.output;
 }
 
 struct BadFlagCase {

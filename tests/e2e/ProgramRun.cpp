@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,7 +15,8 @@
 extern char** environ;
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::map<std::string, std::string>& environment, int timeoutSeconds) {
+                         const std::map<std::string, std::string>& environment, int timeoutSeconds,
+                         const std::function<bool()>& stopWhen) {
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
@@ -61,8 +63,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
             timedOut = true;
             break;
         }
+        if (stopWhen && !result.stoppedWhenAsked && stopWhen()) {
+            result.stoppedWhenAsked = true;
+            kill(pid, SIGTERM);
+        }
         pollfd pfd{fds[0], POLLIN, 0};
-        if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0) continue;
+        const int waitMs = stopWhen ? std::min<int>(100, static_cast<int>(left.count())) : static_cast<int>(left.count());
+        if (poll(&pfd, 1, waitMs) <= 0) continue;
         const ssize_t got = read(fds[0], buffer, sizeof buffer);
         if (got <= 0) break;
         result.output.append(buffer, static_cast<std::size_t>(got));

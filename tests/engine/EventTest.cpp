@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/Event.h"
 #include "engine/GameObject.h"
+#include "engine/base/Event.h"
 
 namespace engine::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Handle.h"
+#include "engine/base/Handle.h"
 #include "Probe.h"
 #include "tests/kit/LogCapture.h"
 

@@ -99,6 +99,26 @@ TEST_P(AccountTest, TokenIsRequiredAndChecked) {
     EXPECT_TRUE(server->Post("spec/get_spec_data_version").is_array());
 }
 
+// The server's own clock decides when a token runs out; only a server started with the test
+// clock lets anyone move that clock.
+TEST_P(AccountTest, ATokenLastsItsLifetimeOnTheServersClock) {
+    auto plain = StartServer(testing_server::DefaultServerEnv(), "plain");
+    EXPECT_THROW(plain->AdvanceClock(std::chrono::hours(24)), std::runtime_error);
+    plain->Stop();
+
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_TEST_CLOCK"] = "1";
+    env["BINGO_TOKEN_LIFETIME"] = "60";
+    auto server = StartServer(env, "clocked");
+    EXPECT_THROW(server->AdvanceClock(std::chrono::milliseconds(-1)), std::runtime_error);
+    auto me = SignInGuest(*server, "device-a");
+    const json info = {{"uid", me["user"]["uid"]}};
+    server->AdvanceClock(std::chrono::seconds(58));  // stored to the second: a second to spare
+    EXPECT_EQ(server->Post("user/info", info, me["token"])["code"], 0);
+    server->AdvanceClock(std::chrono::seconds(3));
+    EXPECT_EQ(server->Post("user/info", info, me["token"])["code"], 2);
+}
+
 TEST_P(AccountTest, SignInIsRateLimitedPerDeviceAndPerAddress) {
     auto env = testing_server::DefaultServerEnv();
     env["BINGO_LOGIN_PER_MINUTE_PER_DEVICE"] = "3";

@@ -43,6 +43,14 @@ const BadInput kCases[] = {
      R"({"product_id":"bingo.coins.01","type":-1,"receipt":"a.b","currency_price":"1","currency_code":"USD"})"},
     {"payment with an array receipt", "shop/set_user_payment", R"({"product_id":"x","type":1,"receipt":[1]})"},
     {"reset with a number password", "admin/reset_user", R"({"password":12345678})"},
+    // Commands whose handlers use no member of the request still read it whole: a ball call
+    // or the day's first daily-bingo read would otherwise spend or grant balls.
+    {"ball call with a number device id", "game/call_a_ball", R"({"device_id":5})"},
+    {"daily bingo with a number uid", "game/get_daily_bingo_data", R"({"uid":5})"},
+    {"lobby state with a number version", "lobby/game_info", R"({"user_version":1})"},
+    {"spec versions with a number platform", "spec/get_spec_data_version", R"({"platform":7})", false},
+    {"all spec tables with an array device id", "spec/get_spec_all_data", R"({"device_id":[]})", false},
+    {"video reward with a number video id", "shop/ad_reward", R"({"type":3,"video_id":5})"},
     {"unknown command", "user/nothing", "{}"},
     {"oversize body", "user/messages", "{\"pad\":\"" + std::string(200 * 1024, 'x') + "\"}"},
 };

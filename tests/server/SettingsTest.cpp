@@ -30,7 +30,9 @@ TEST(Settings, EnvironmentOverridesTheConfigFile) {
     auto path = WriteConfig(dir, "# operator settings\nport = 9000\nadmin_password = from-file\n"
                                  "token_lifetime = 60\n\nlogin_per_minute_per_device=3\n");
     Env env{{{"BINGO_ADMIN_PASSWORD", "from-env"}, {"BINGO_BODY_LIMIT", "2048"}}};
-    auto s = Settings::Load(path, env);
+    auto loaded = Settings::Load(path, env);
+    ASSERT_TRUE(loaded) << loaded.ErrorText();
+    const auto& s = *loaded;
     EXPECT_EQ(s.port, 9000);
     EXPECT_EQ(s.adminPassword, "from-env");
     EXPECT_EQ(s.tokenLifetime, std::chrono::seconds(60));
@@ -40,16 +42,46 @@ TEST(Settings, EnvironmentOverridesTheConfigFile) {
 
 TEST(Settings, BadSettingsAreRefusedByName) {
     testkit::TempDir dir;
-    const std::pair<const char*, const char*> cases[] = {
-        {"unknown name", "colour = red\n"},
-        {"not a number", "port = eighty\n"},
-        {"out of range", "port = 70000\n"},
-        {"no equals sign", "port 8080\n"},
-        {"zero lifetime", "token_lifetime = 0\n"},
+    struct BadCase {
+        const char* name;
+        const char* text;
+        const char* says;  // part of the error
     };
-    for (const auto& [name, text] : cases)
-        EXPECT_THROW(Settings::Load(WriteConfig(dir, text), Env{}), std::runtime_error) << name;
-    EXPECT_THROW(Settings::Load(std::string("/nonexistent/bingo.conf"), Env{}), std::runtime_error);
+    const BadCase cases[] = {
+        {"unknown name", "colour = red\n", "unknown setting colour"},
+        {"not a number", "port = eighty\n", "setting port"},
+        {"out of range", "port = 70000\n", "setting port"},
+        {"no equals sign", "port 8080\n", "bingo.conf:1: expected name = value"},
+        {"zero lifetime", "token_lifetime = 0\n", "setting token_lifetime"},
+        {"a bad line after good ones", "port = 9000\nball_seconds = 0\n", "setting ball_seconds"},
+    };
+    for (const auto& c : cases) {
+        auto loaded = Settings::Load(WriteConfig(dir, c.text), Env{});
+        ASSERT_FALSE(loaded) << c.name;
+        EXPECT_NE(loaded.ErrorText().find(c.says), std::string::npos) << c.name << ": " << loaded.ErrorText();
+    }
+    auto missing = Settings::Load(std::string("/nonexistent/bingo.conf"), Env{});
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.ErrorText().find("/nonexistent/bingo.conf"), std::string::npos);
+    auto fromEnv = Settings::Load(std::nullopt, Env{{{"BINGO_THREADS", "1"}}});
+    ASSERT_FALSE(fromEnv);
+    EXPECT_NE(fromEnv.ErrorText().find("setting threads"), std::string::npos);
+}
+
+// The test clock is the operator's to switch on, and never on an address others can reach.
+TEST(Settings, TestClockIsOffAndOnlyOnLoopback) {
+    auto plain = Settings::Load(std::nullopt, Env{});
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->testClock);
+    auto on = Settings::Load(std::nullopt, Env{{{"BINGO_TEST_CLOCK", "1"}}});
+    ASSERT_TRUE(on);
+    EXPECT_TRUE(on->testClock);
+    EXPECT_TRUE(on->Check());
+    Settings exposed = *on;
+    exposed.bind = "0.0.0.0";
+    EXPECT_FALSE(exposed.Check());
+    exposed.testClock = false;
+    EXPECT_TRUE(exposed.Check());
 }
 
 TEST(Settings, MissingSecretsAreGeneratedOnceAndKeptPrivate) {
@@ -81,6 +113,35 @@ TEST(Settings, MissingSecretsAreGeneratedOnceAndKeptPrivate) {
     configured.tokenPepper = "given too";
     configured.ProvideSecrets();
     EXPECT_FALSE(std::filesystem::exists(configured.dataDir));
+}
+
+// What a kept secret file may be damaged into; each is refused by name, never used as a key.
+TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
+    const std::string good(64, 'a');
+    for (const std::string& bytes : {std::string(), std::string("\n"), good.substr(0, 63) + "\n",
+                                     good + "0\n", good + "\nsecond line\n", std::string("\xff\xfe") + good.substr(2),
+                                     std::string(64, 'g')}) {
+        for (const char* file : {"token-pepper", "receipt-key"}) {
+            testkit::TempDir dir;
+            Settings settings;
+            settings.dataDir = dir.Path().string();
+            const auto path = dir.Path() / file;
+            std::ofstream(path, std::ios::binary) << bytes;
+            try {
+                settings.ProvideSecrets();
+                ADD_FAILURE() << file << " accepted holding '" << bytes << "'";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(path.string() + " is damaged"), std::string::npos) << e.what();
+            }
+            EXPECT_TRUE(std::filesystem::exists(path)) << file;
+        }
+    }
+    testkit::TempDir dir;
+    std::ofstream(dir.Path() / "token-pepper") << good << "\n";
+    Settings settings;
+    settings.dataDir = dir.Path().string();
+    settings.ProvideSecrets();
+    EXPECT_EQ(settings.tokenPepper, good);
 }
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST_P(StoreTest, WriteAheadLogStaysBoundedWhileReadersNeverStop) {
     writing = false;
     for (auto& r : readers) r.join();
     const auto log = std::filesystem::path(_db.substr(std::string("sqlite:").size()) + "-wal");
-    EXPECT_LT(std::filesystem::file_size(log), 40u << 20);  // it starts over after about 32 MB
+    // It starts over after about 32 MB, and the writer waits for it past about 37 MB.
+    EXPECT_LT(std::filesystem::file_size(log), 40u << 20);
 }
 
 // A request waiting for the only pooled connection gets its slot when the connection breaks.
@@ -276,7 +277,9 @@ TEST_P(StoreTest, WaiterGetsTheSlotOfABrokenConnection) {
         EXPECT_EQ(tx.QueryOne("SELECT uid FROM players WHERE uid = ?", {7})->Int(0), 7);
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // lets it queue for the connection
+    auto& pool = dynamic_cast<PostgresStore&>(*store);
+    for (int i = 0; i < 10'000 && pool.Waiting() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(pool.Waiting(), 1u) << "the second reader never queued for the connection";
     EXPECT_FALSE(done);
     EXPECT_THROW(holder->Query("SELECT pg_terminate_backend(pg_backend_pid())"), StoreError);
     holder.reset();

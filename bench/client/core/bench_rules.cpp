@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/common/BenchReport.h"
-#include "client/core/collections/BingoCardsCollection.h"
-#include "client/core/core/CalledNumbersBoard.h"
-#include "client/core/generators/BingoBallGenerator.h"
-#include "client/core/generators/BingoCardNumbersGenerator.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/models/BingoCardModel.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/rules/CalledNumbersBoard.h"
+#include "client/core/rules/generators/BingoBallGenerator.h"
+#include "client/core/rules/generators/BingoCardNumbersGenerator.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/rules/models/BingoCardModel.h"
 #include "client/match/GameDataManager.h"
 
 namespace {
@@ -44,16 +44,18 @@ const std::array<Models::NumberGrid, 4> grids = Grids();
 
 // One rules-only match: four cards, a board, a collection.
 struct RulesMatch {
+    GameDataManager match;
     Generators::SeededRandomSource random{1};
-    Collections::BingoCardsCollection collection{random};
+    Collections::BingoCardsCollection collection{match, random};
     Core::CalledNumbersBoard board{collection};
     QueueScheduler scheduler;
     std::vector<std::unique_ptr<Models::BingoCardModel>> cards;
 
     RulesMatch() {
+        match.remainBingo = 1e9f;  // the room never wins: the benchmark plays on
         for (int i = 0; i < 4; ++i)
             cards.push_back(std::make_unique<Models::BingoCardModel>(
-                grids[i], i, Models::CardServices{board, collection, scheduler, nullptr}));
+                grids[i], i, Models::CardServices{match, board, collection, scheduler, nullptr}));
         scheduler.RunPending();  // the free centres
     }
     // Every called number is daubed on every card holding it.
@@ -173,7 +175,6 @@ BENCHMARK(BM_MatchBitmask);
 }  // namespace
 
 int main(int argc, char** argv) {
-    GameDataManager::remainBingo = 1e9f;
     return bench::RunAndReport(argc, argv, [](const bench::Results& r) {
         double daub = bench::At(r, "BM_Daub/iterations:38400");
         double daubBits = bench::At(r, "BM_DaubBitmask/iterations:38400");

@@ -137,6 +137,11 @@ std::unique_ptr<pqxx::connection> PostgresStore::Acquire() {
     }
 }
 
+std::size_t PostgresStore::Waiting() {
+    std::lock_guard lock(_mutex);
+    return _waiting.size();
+}
+
 void PostgresStore::Release(std::unique_ptr<pqxx::connection> connection) {
     std::lock_guard lock(_mutex);
     if (!_waiting.empty()) {

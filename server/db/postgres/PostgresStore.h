@@ -28,6 +28,8 @@ public:
 
     // A connection that broke is passed as nullptr: its pool slot opens again.
     void Release(std::unique_ptr<pqxx::connection> connection);
+    // Requests queued for a connection while the whole pool is in use.
+    std::size_t Waiting();
 
     // A new id of `kind` from a block this process took on its own connection and in its own
     // statement: the counter row is then never part of a SERIALIZABLE transaction, where every

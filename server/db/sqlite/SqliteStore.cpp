@@ -207,6 +207,7 @@ public:
 constexpr std::size_t kMaxBatch = 64;
 constexpr int kCheckpointFrames = 4000;  // fewer, larger checkpoints under a steady write load
 constexpr int kRestartFrames = 2 * kCheckpointFrames;
+constexpr int kMostFrames = kRestartFrames + kCheckpointFrames / 4;  // the writer waits to restart past it
 
 }  // namespace
 
@@ -305,10 +306,14 @@ void SqliteStore::CheckpointLoop() {
 }
 
 // Only one checkpoint runs at a time; while the checkpoint thread copies, the writer goes on
-// writing and tries again after its next batch.
+// writing and tries again after its next batch. Past kMostFrames it waits for that copy to end
+// instead: on a slow disk the checkpoint thread can be busy at every try, and the log would
+// grow on.
 void SqliteStore::RestartLog() {
-    std::unique_lock running(_checkpointRunning, std::try_to_lock);
-    if (!running || !_writeConnection) return;
+    if (!_writeConnection) return;
+    std::unique_lock running(_checkpointRunning, std::defer_lock);
+    if (_logFrames >= kMostFrames) running.lock();
+    else if (!running.try_lock()) return;
     if (_writeConnection->Checkpoint(SQLITE_CHECKPOINT_RESTART)) _restartWanted = false;
 }
 

@@ -9,7 +9,7 @@
 #include "client/app/SceneControlManager.h"
 #include "client/net/NetworkManager.h"
 #include "engine/ui/Image.h"
-#include "platform/NullAudio.h"
+#include "platform/sdl/NullAudio.h"
 #include "tests/kit/LogCapture.h"
 
 namespace {

@@ -1,20 +1,20 @@
 // Draws what the UI framework shows into PNG files: a popup over the title scene with its
-// backdrop, and a 10,000-row list in the middle of a fling.
+// backdrop, a button held and let go, and a 10,000-row list in the middle of a fling.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <string>
 
-#include "client/app/GameArt.h"
+#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
-#include "client/app/UiBuild.h"
+#include "client/ui/UiBuild.h"
 #include "client/ui/DynamicScroll.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
 #include "engine/ui/RectMask2D.h"
-#include "platform/NullAudio.h"
-#include "platform/PngWriter.h"
-#include "platform/SdlRenderer.h"
+#include "platform/sdl/NullAudio.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ bool Save(engine::Engine& engine, engine::Renderer& renderer, const std::string&
 int main(int argc, char** argv) {
     std::string outDir = ".";
     CLI::App cli{"Draws a popup over a scene and a long list mid-scroll into PNG files."};
-    cli.add_option("--out", outDir, "Folder for popup.png and list.png");
+    cli.add_option("--out", outDir, "Folder for pressed.png, released.png, popup.png and list.png");
     CLI11_PARSE(cli, argc, argv);
 
     auto renderer = platform::SdlRenderer::Offscreen(540, 960);
@@ -75,6 +75,17 @@ int main(int argc, char** argv) {
     GameScenes::Register(engine, audio);
     engine.LoadScene(GameScenes::firstScene);
     engine.StepSeconds(1.5);
+
+    // The guest button held down, then let go.
+    if (auto* guest = engine.Find("UICanvas/GuestButton")) {
+        const engine::Vec2 at = guest->GetTransform().WorldPosition();
+        engine.PushPointer({engine::PointerPhase::Down, 0, at});
+        engine.StepFrames(3);
+        if (!Save(engine, *renderer.Value(), outDir + "/pressed.png")) return 1;
+        engine.PushPointer({engine::PointerPhase::Up, 0, at});
+        engine.StepFrames(3);
+        if (!Save(engine, *renderer.Value(), outDir + "/released.png")) return 1;
+    }
 
     auto* message = dynamic_cast<PopupCommonMessage*>(PopupManager::Instance().Open(PopupType::PopupCommonMessage));
     if (message) message->SetPopup("Not Enough Coins", "You need 1,200 more coins for this pack.");

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <set>
 
-#include "client/core/core/GeneratedNumbersManager.h"
-#include "client/core/generators/BingoBallsSource.h"
-#include "client/core/views/BingoBallsTubeView.h"
+#include "client/core/scene/GeneratedNumbersManager.h"
+#include "client/core/scene/generators/BingoBallsSource.h"
+#include "client/core/scene/views/BingoBallsTubeView.h"
 #include "client/match/GameDefines.h"
 #include "engine/Time.h"
 #include "tests/client/core/SceneFixture.h"
@@ -23,7 +23,7 @@ protected:
     BallCalling() {
         Locator().BingoBallsSource()->BingoBallGenerated().Subscribe(
             this, "record", [this](engine::Object&, const Events::Args::BingoBallGeneratedEventArgs& args) {
-                calls.push_back({engine::Time::GameTime(), args.Ball.Number(), GameDataManager::lastGeneratedNumber});
+                calls.push_back({engine::Time::GameTime(), args.Ball.Number(), match.lastGeneratedNumber});
             });
     }
     std::vector<Call> calls;
@@ -35,14 +35,14 @@ TEST_F(BallCalling, EverySevenSecondsWhilePlayingOnly) {
     source->Begin(GameDefines::bingoBallGenerateGapTime);
     engine.StepSeconds(5.0);  // the opening: the tick at 0.1 s calls nothing
     EXPECT_TRUE(calls.empty());
-    GameDataManager::currentGameState = GameState::Playing;
+    match.currentGameState = GameState::Playing;
     engine.StepSeconds(16.0);  // to 21 s: ticks at 7.1 and 14.1
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_NEAR(calls[0].at - begin, 7.1, 0.021);
     EXPECT_NEAR(calls[1].at - begin, 14.1, 0.021);
     EXPECT_EQ(source->GetRemainBallCount(), 73);
 
-    GameDataManager::currentGameState = GameState::Result;
+    match.currentGameState = GameState::Result;
     engine.StepSeconds(30.0);
     EXPECT_EQ(calls.size(), 2u) << "no ball once the match has left the playing state";
     EXPECT_EQ(source->GetRemainBallCount(), 73);
@@ -50,7 +50,7 @@ TEST_F(BallCalling, EverySevenSecondsWhilePlayingOnly) {
 
 TEST_F(BallCalling, StopEndsTheCallingAndHidesTheSource) {
     auto* source = Locator().BingoBallsSource();
-    GameDataManager::currentGameState = GameState::Playing;
+    match.currentGameState = GameState::Playing;
     source->Begin(7.0f);
     engine.StepSeconds(7.2);
     ASSERT_EQ(calls.size(), 2u) << "playing from the start: the tick at 0.1 s calls too";
@@ -62,7 +62,7 @@ TEST_F(BallCalling, StopEndsTheCallingAndHidesTheSource) {
 
 TEST_F(BallCalling, SeventyFiveBallsThenSilenceWithoutFailing) {
     auto& source = At<Generators::BingoBallsSource>("BingoBallsSource");
-    GameDataManager::currentGameState = GameState::Playing;
+    match.currentGameState = GameState::Playing;
     source.Begin(1.5f);  // the tube keeps up with a ball every 1.5 s
     engine.StepSeconds(120.0);
     ASSERT_EQ(calls.size(), 75u);
@@ -76,14 +76,14 @@ TEST_F(BallCalling, SeventyFiveBallsThenSilenceWithoutFailing) {
     EXPECT_EQ(sound.voices.front(), calls.front().number);
     EXPECT_EQ(calls.front().lastGeneratedDuringListeners, 1);
     EXPECT_EQ(calls[1].lastGeneratedDuringListeners, calls[0].number);
-    EXPECT_EQ(GameDataManager::lastGeneratedNumber, calls.back().number);
+    EXPECT_EQ(match.lastGeneratedNumber, calls.back().number);
 }
 
 TEST_F(BallCalling, BoardLightsCalledNumbers) {
     auto& board = At<Core::GeneratedNumbersManager>("GeneratedNumbersManager");
     Locator().BingoBallsSource()->Begin(7.0f);
     engine.StepSeconds(0.2);
-    GameDataManager::currentGameState = GameState::Playing;
+    match.currentGameState = GameState::Playing;
     engine.StepSeconds(7.0);
     ASSERT_EQ(calls.size(), 1u);
     int n = calls[0].number;
@@ -99,7 +99,7 @@ TEST_F(BallCalling, TubeShowsSixBallsAndTheSeventhPushesTheFirstOut) {
     auto& tube = At<Views::BingoBallsTubeView>("BingoBallsTube");
     Locator().BingoBallsSource()->Begin(7.0f);
     engine.StepSeconds(0.2);
-    GameDataManager::currentGameState = GameState::Playing;
+    match.currentGameState = GameState::Playing;
     engine.StepSeconds(6 * 7.0 - 0.2 + 1.5);  // balls at 7.1 ... 42.1, the last tween done
     ASSERT_EQ(calls.size(), 6u);
     const auto& pool = tube.Queue()->Pool().Balls();

@@ -5,12 +5,12 @@
 #include <set>
 #include <stdexcept>
 
-#include "client/core/generators/BingoBallGenerator.h"
-#include "client/core/generators/BingoCardNumbersGenerator.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/models/BingoBallNumberValidator.h"
-#include "client/core/models/BingoLetterCaster.h"
-#include "client/core/models/BingoNumbersRanges.h"
+#include "client/core/rules/generators/BingoBallGenerator.h"
+#include "client/core/rules/generators/BingoCardNumbersGenerator.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/rules/models/BingoBallNumberValidator.h"
+#include "client/core/rules/models/BingoLetterCaster.h"
+#include "client/core/rules/models/BingoNumbersRanges.h"
 
 namespace {
 

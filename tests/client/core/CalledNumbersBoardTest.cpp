@@ -1,6 +1,6 @@
 #include "tests/client/core/RulesFixture.h"
 
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 
 namespace rules_test {
 namespace {
@@ -27,7 +27,7 @@ TEST_F(RulesMatch, PowerUpDaubBeforeTheCallStaysGreenAfterIt) {
     AddCard();
     std::vector<std::pair<int, BoardCellColor>> painted;
     board.colorChanged = [&](int n, BoardCellColor color) { painted.emplace_back(n, color); };
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.5f);
     EXPECT_EQ(board.ColorOf(2), BoardCellColor::Green);
     board.OnBallCalled(2);

@@ -2,7 +2,7 @@
 #include "tests/client/core/RulesFixture.h"
 
 #include "client/match/GameUtils.h"
-#include "client/match/ItemType.h"
+#include "protocol/WireNumbers.h"
 
 namespace rules_test {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(RulesMatch, NewCardHasItsCentreDaubedAndNoExperience) {
 
 TEST_F(RulesMatch, CentreIsDaubedOnTheNextUpdateNotDuringCreation) {
     cards.push_back(std::make_unique<BingoCardModel>(StandardGrid(), 0,
-                                                     Models::CardServices{board, collection, scheduler, nullptr}));
+                                                     Models::CardServices{match, board, collection, scheduler, nullptr}));
     EXPECT_FALSE(cards.back()->Cell(2, 2).marked);
     scheduler.Advance(0);
     EXPECT_TRUE(cards.back()->Cell(2, 2).marked);
@@ -102,7 +102,7 @@ TEST_F(RulesMatch, DaubEventTellsWhetherTheGaugeCharges) {
     };
     board.OnBallCalled(2);
     Touch(card, 2);
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {3});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {3});
     scheduler.Advance(0.49f);
     EXPECT_FALSE(card.Cell(2, 0).marked) << "the free daub is still flying";
     scheduler.Advance(0.02f);
@@ -118,7 +118,7 @@ TEST_F(RulesMatch, ForcedDaubOnACellTappedDuringTheFlightCountsOnce) {
     int daubs = 0;
     card.numberMarked = [&](const Models::CardNumberModel&, const Events::Args::CardNumberMarkedEventArgs&) { ++daubs; };
     board.OnBallCalled(2);
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.2f);
     EXPECT_EQ(Touch(card, 2), DaubResult::Success);
     scheduler.Advance(1.0f);
@@ -131,11 +131,11 @@ TEST_F(RulesMatch, ForcedDaubOnACellTappedDuringTheFlightCountsOnce) {
 TEST_F(RulesMatch, ItemDaubsKeepTheSingleCardFactorAfterATapDuringTheFlight) {
     auto& first = AddCard();
     auto& second = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.1f);
     board.OnBallCalled(20);
     Touch(first, 20);  // a touch daub: markByItem goes false
-    EXPECT_FALSE(GameDataManager::markByItem);
+    EXPECT_FALSE(match.markByItem);
     scheduler.Advance(1.0f);
     ASSERT_TRUE(first.IsMarked(2));
     ASSERT_TRUE(second.IsMarked(2));
@@ -166,14 +166,14 @@ TEST_P(CardItem, TakesEffectWhenItsCellIsDaubed) {
 
     board.OnBallCalled(2);
     EXPECT_EQ(Touch(card, 2), DaubResult::Success);
-    EXPECT_EQ(GameDataManager::addItem, c.addItem);
-    EXPECT_EQ(GameDataManager::addCoin, c.addCoin);
-    EXPECT_EQ(GameDataManager::isDoubleXp, c.doubleXp);
-    EXPECT_EQ(GameDataManager::isDoubleCoin, c.doubleCoin);
+    EXPECT_EQ(match.addItem, c.addItem);
+    EXPECT_EQ(match.addCoin, c.addCoin);
+    EXPECT_EQ(match.isDoubleXp, c.doubleXp);
+    EXPECT_EQ(match.isDoubleCoin, c.doubleCoin);
     EXPECT_EQ(card.InstantWinCount(), c.instantWins);
     EXPECT_EQ(card.CardPuzzle(), c.puzzles);
     EXPECT_EQ(card.CardExp(), 2 + c.expBonus);
-    EXPECT_FLOAT_EQ(GameDataManager::remainBingo, 20.0f - c.roomBingos);
+    EXPECT_FLOAT_EQ(match.remainBingo, 20.0f - c.roomBingos);
     EXPECT_EQ(presenter.Count("marked-item 1 0 " + std::to_string(static_cast<int>(c.whenDaubed))), 1);
     EXPECT_EQ(card.Cell(1, 0).itemIndex, 0);
     EXPECT_EQ(presenter.Count("item-gone 1 0"), 1);
@@ -200,65 +200,65 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RulesMatch, InstantWinCountsAsABingoWithoutALineAndFloorsTheRoomAtZero) {
     auto& card = AddCard();
-    GameDataManager::remainBingo = 0.5f;
-    collection.PutItem(static_cast<int>(ItemType::InstantWin), {2});
+    match.remainBingo = 0.5f;
+    collection.PutItem(protocol::Wire(ItemType::InstantWin), {2});
     scheduler.Advance(0.5f);
     board.OnBallCalled(2);
     Touch(card, 2);
     EXPECT_EQ(card.BingoCount(), 0);
     EXPECT_EQ(collection.GetAllBingoCount(), 1);
-    EXPECT_FLOAT_EQ(GameDataManager::remainBingo, 0.0f);
+    EXPECT_FLOAT_EQ(match.remainBingo, 0.0f);
     EXPECT_EQ(sound.Count("bt_ingame_bingo_1"), 1);
 }
 
 // An item sent to a cell keeps it until it lands: a second item finds the cell taken.
 TEST_F(RulesMatch, CellTakesOneItemAndKeepsItFromItsSending) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2});
     scheduler.Advance(0.2f);
     EXPECT_EQ(card.GetItemUnoccupiedNumbers().size(), 23u) << "the cell is taken while the chest flies";
-    EXPECT_FALSE(card.PutItem(static_cast<int>(ItemType::DoubleXP), {2}));
+    EXPECT_FALSE(card.PutItem(protocol::Wire(ItemType::DoubleXP), {2}));
     scheduler.Advance(1.0f);
-    EXPECT_EQ(card.Cell(1, 0).itemIndex, static_cast<int>(ItemType::Chest));
-    EXPECT_FALSE(card.PutItem(static_cast<int>(ItemType::MoneySquare), {2}));
+    EXPECT_EQ(card.Cell(1, 0).itemIndex, protocol::Wire(ItemType::Chest));
+    EXPECT_FALSE(card.PutItem(protocol::Wire(ItemType::MoneySquare), {2}));
     scheduler.Advance(1.0f);
-    EXPECT_EQ(card.Cell(1, 0).itemIndex, static_cast<int>(ItemType::Chest));
+    EXPECT_EQ(card.Cell(1, 0).itemIndex, protocol::Wire(ItemType::Chest));
     EXPECT_EQ(presenter.Count("item 1 0"), 1);
 
     board.OnBallCalled(2);
     Touch(card, 2);
-    EXPECT_EQ(GameDataManager::addItem, 1);
-    EXPECT_FALSE(GameDataManager::isDoubleXp);
-    EXPECT_EQ(GameDataManager::addCoin, 0);
+    EXPECT_EQ(match.addItem, 1);
+    EXPECT_FALSE(match.isDoubleXp);
+    EXPECT_EQ(match.addCoin, 0);
 }
 
 TEST_F(RulesMatch, ItemFlyingToACellDaubedMeanwhileIsLost) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2});
     board.OnBallCalled(2);
     scheduler.Advance(0.2f);
     Touch(card, 2);
     scheduler.Advance(1.0f);
     EXPECT_EQ(card.Cell(1, 0).itemIndex, 0);
     EXPECT_EQ(presenter.Count("item 1 0"), 0);
-    EXPECT_EQ(GameDataManager::addItem, 0);
+    EXPECT_EQ(match.addItem, 0);
 }
 
 TEST_F(RulesMatch, FreeDaubOnACellWithAnItemCollectsTheItem) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::MoneySquare), {2});
+    collection.PutItem(protocol::Wire(ItemType::MoneySquare), {2});
     scheduler.Advance(0.5f);
-    collection.PutItem(static_cast<int>(ItemType::FreeDaub), {2});
+    collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.5f);
     EXPECT_TRUE(card.IsMarked(2));
-    EXPECT_EQ(GameDataManager::addCoin, 3);
+    EXPECT_EQ(match.addCoin, 3);
 }
 
 TEST_F(RulesMatch, EndMarksSpareTheLastBallAndShowInTheResult) {
     auto& card = AddCard();
     CallAndDaub(card, {2});
     Call({3, 4});
-    GameDataManager::lastGeneratedNumber = 4;
+    match.lastGeneratedNumber = 4;
     card.ShowRemains({2, 3, 4, 40});
     auto items = card.GetBingoUIIDataItems();
     EXPECT_EQ(items[5].number, 2);
@@ -279,7 +279,7 @@ TEST_F(RulesMatch, EndMarksSpareTheLastBallAndShowInTheResult) {
 TEST_F(RulesMatch, MarkForceAndPutItemIgnoreNumbersNotOnTheCard) {
     auto& card = AddCard();
     card.MarkForce({40, 99});
-    EXPECT_FALSE(card.PutItem(static_cast<int>(ItemType::Chest), {40}));
+    EXPECT_FALSE(card.PutItem(protocol::Wire(ItemType::Chest), {40}));
     card.ShowRemains({40});
     scheduler.Advance(1.0f);
     EXPECT_EQ(card.GetMarkingCount(), 1);

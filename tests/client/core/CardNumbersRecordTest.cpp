@@ -1,7 +1,7 @@
 // A dealt card record is read whole or refused whole.
 #include <gtest/gtest.h>
 
-#include "client/core/models/CardNumbersRecord.h"
+#include "client/core/rules/models/CardNumbersRecord.h"
 #include "tests/client/core/RulesFixture.h"
 
 namespace {

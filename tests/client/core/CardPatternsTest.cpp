@@ -30,7 +30,7 @@ TEST_P(CardPatterns, AreRecognisedAfterEveryDaub) {
     EXPECT_EQ(card.CompletePatterns(), c.complete);
     EXPECT_EQ(card.BingoCount(), std::popcount(c.complete));
     EXPECT_EQ(card.CheckForBingo().size(), static_cast<std::size_t>(std::popcount(c.complete)));
-    EXPECT_FLOAT_EQ(GameDataManager::remainBingo, 20.0f - c.roomBingos);
+    EXPECT_FLOAT_EQ(match.remainBingo, 20.0f - c.roomBingos);
     // Cells of complete patterns carry the bingo mark, other daubed cells the daub mark.
     std::vector<int> inPatterns;
     for (const auto& pattern : card.CheckForBingo()) inPatterns.insert(inPatterns.end(), pattern.begin(), pattern.end());
@@ -86,7 +86,7 @@ TEST_F(RulesMatch, DaubOnAnAlreadyDaubedCellChangesNoPattern) {
     EXPECT_EQ(Touch(card, 1), Models::DaubResult::AlreadyMarked);
     EXPECT_EQ(card.BingoCount(), 1);
     EXPECT_EQ(card.CardExp(), exp);
-    EXPECT_FLOAT_EQ(GameDataManager::remainBingo, 19.0f);
+    EXPECT_FLOAT_EQ(match.remainBingo, 19.0f);
     EXPECT_EQ(sound.Count("bt_ingame_bingo_1"), 1);
 }
 

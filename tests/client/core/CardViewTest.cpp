@@ -1,8 +1,8 @@
 // A card on the engine: created from the start answer, touched, daubed by items on the clock.
-#include "client/core/core/GeneratedNumbersManager.h"
-#include "client/core/generators/BingoBallsSource.h"
-#include "client/core/views/BingoCardView.h"
-#include "client/match/ItemType.h"
+#include "client/core/scene/GeneratedNumbersManager.h"
+#include "client/core/scene/generators/BingoBallsSource.h"
+#include "client/core/scene/views/BingoCardView.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {
@@ -20,13 +20,13 @@ protected:
     // Calls balls until one that the card holds; returns it.
     int CallANumberOnTheCard() {
         auto* source = Locator().BingoBallsSource();
-        GameDataManager::currentGameState = GameState::Playing;
+        match.currentGameState = GameState::Playing;
         source->Begin(0.1f);
         for (int i = 0; i < 80; ++i) {
             engine.StepSeconds(0.1);
-            int n = GameDataManager::lastGeneratedNumber;
+            int n = match.lastGeneratedNumber;
             if (card->Model()->GetCardNumberViewAsValue(n) && !card->Model()->IsMarked(n)) {
-                GameDataManager::currentGameState = GameState::Ready;
+                match.currentGameState = GameState::Ready;
                 return n;
             }
         }
@@ -90,7 +90,7 @@ TEST_F(CardOnScreen, DisabledCardIgnoresTouches) {
 
 TEST_F(CardOnScreen, FreeDaubTappedDuringItsFlightCountsOnce) {
     int n = CallANumberOnTheCard();
-    Collection().PutItem(static_cast<int>(ItemType::FreeDaub), {n});
+    Collection().PutItem(protocol::Wire(ItemType::FreeDaub), {n});
     ASSERT_EQ(effects.flights.size(), 1u);
     engine.StepSeconds(0.2);
     CellOf(n).Clicked();
@@ -101,14 +101,14 @@ TEST_F(CardOnScreen, FreeDaubTappedDuringItsFlightCountsOnce) {
 
 TEST_F(CardOnScreen, ItemLandsAfterItsFlightAndIsGivenBackWhenDaubed) {
     int n = CallANumberOnTheCard();
-    Collection().PutItem(static_cast<int>(ItemType::MoneySquare), {n});
+    Collection().PutItem(protocol::Wire(ItemType::MoneySquare), {n});
     engine.StepSeconds(0.4);
     EXPECT_FALSE(CellOf(n).item);
     engine.StepSeconds(0.2);
     EXPECT_TRUE(CellOf(n).item);
     CellOf(n).Clicked();
     EXPECT_FALSE(CellOf(n).item);
-    EXPECT_EQ(GameDataManager::addCoin, 3);
+    EXPECT_EQ(match.addCoin, 3);
     EXPECT_EQ(effects.CountShown(IdleEffectType::MarkedMoneySquare), 1);
 }
 

@@ -3,7 +3,8 @@
 
 #include "tests/client/core/RulesFixture.h"
 
-#include "client/match/ItemType.h"
+#include "client/match/GameUtils.h"
+#include "protocol/WireNumbers.h"
 
 namespace rules_test {
 namespace {
@@ -129,7 +130,7 @@ TEST_F(TieredDraw, EveryTierIsReachedLowestFirst) {
 
 TEST_F(TieredDraw, DrawsNeverPickADaubedCellAndItemsOnlyAFreeOne) {
     CallAndDaub(*cards[0], {1, 31});
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2, 32});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2, 32});
     scheduler.Advance(0.2f);  // still flying: the cells are already taken
     // The first card draws first, from its own numbers (B and N).
     std::set<int> unmarked, unoccupied;
@@ -144,7 +145,7 @@ TEST_F(TieredDraw, DrawsNeverPickADaubedCellAndItemsOnlyAFreeOne) {
 
 TEST_F(RulesMatch, CardWithAnItemOnEveryFreeCellOffersNothing) {
     auto& card = AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Exp), card.GetUnmarkedNumbers());
+    collection.PutItem(protocol::Wire(ItemType::Exp), card.GetUnmarkedNumbers());
     EXPECT_TRUE(collection.DrawUnOccupiedNumberFormEachCard(1).empty());
     scheduler.Advance(0.5f);
     EXPECT_TRUE(collection.DrawUnOccupiedNumberFormEachCard(1).empty());
@@ -152,7 +153,7 @@ TEST_F(RulesMatch, CardWithAnItemOnEveryFreeCellOffersNothing) {
 }
 
 TEST_F(RulesMatch, EmptyCollectionAnswersWithoutFailing) {
-    GameDataManager::bingoCardsLayout = BingoCardsLayout::TwoCards;
+    match.bingoCardsLayout = BingoCardsLayout::TwoCards;
     EXPECT_EQ(collection.GetAllBingoCount(), 0);
     EXPECT_TRUE(collection.IsAllMarked(5));
     EXPECT_TRUE(collection.GetUnmarkedNumbers().empty());
@@ -176,7 +177,7 @@ TEST_P(BingoUIDatas, HoldOneEntryPerCardInCardOrder) {
     const NumberGrid grids[] = {StandardGrid(), OtherGrid(), GridOf(Range5(11), Range5(21), Range4(35), Range5(51), Range5(71)),
                                 StandardGrid()};
     for (int i = 0; i < c.cards; ++i) AddCard(grids[i]);
-    GameDataManager::bingoCardsLayout = c.layout;
+    match.bingoCardsLayout = c.layout;
     auto datas = collection.GetBingoUIIDatas();
     ASSERT_EQ(datas.size(), c.entries);
     for (std::size_t i = 0; i < datas.size(); ++i) {
@@ -199,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RulesMatch, PuttingAnItemPlaysItsSoundOnceAndOnlyWhenACardTookIt) {
     AddCard();
     AddCard();
-    collection.PutItem(static_cast<int>(ItemType::Chest), {40});
+    collection.PutItem(protocol::Wire(ItemType::Chest), {40});
     EXPECT_EQ(sound.Count("bt_ingame_item_setting"), 0);
-    EXPECT_TRUE(GameDataManager::markByItem);
-    collection.PutItem(static_cast<int>(ItemType::Chest), {2});
+    EXPECT_TRUE(match.markByItem);
+    collection.PutItem(protocol::Wire(ItemType::Chest), {2});
     EXPECT_EQ(sound.Count("bt_ingame_item_setting"), 1);
 }
 
@@ -211,7 +212,7 @@ TEST_F(RulesMatch, EndOfMatchMarksAndRedNumbers) {
     auto& second = AddCard();
     Call({2, 3});
     Touch(first, 2);
-    GameDataManager::lastGeneratedNumber = 3;
+    match.lastGeneratedNumber = 3;
     auto remains = board.GetNotMarkedButGeneratedBallNumber();
     EXPECT_EQ(remains, (std::vector<int>{2, 3}));
     collection.ShowRemainsAllBingoCards(remains);
@@ -229,6 +230,41 @@ TEST_F(RulesMatch, CardLeavesTheCollectionWhenDestroyed) {
     cards.erase(cards.begin());
     EXPECT_EQ(collection.Count(), 1);
     EXPECT_EQ(&collection.At(0), cards[0].get());
+}
+
+
+// Two matches in one process keep apart: the bingo, the item placement and the calls of one
+// change nothing in the other, with no reset between them.
+TEST_F(RulesMatch, ASecondMatchSideBySideSharesNothing) {
+    GameDataManager otherMatch;
+    otherMatch.remainBingo = 20;
+    Generators::SeededRandomSource otherRandom(7);
+    Collections::BingoCardsCollection otherCollection(otherMatch, otherRandom);
+    Core::CalledNumbersBoard otherBoard(otherCollection);
+    BingoCardModel other(StandardGrid(), 0, Models::CardServices{otherMatch, otherBoard, otherCollection, scheduler, nullptr});
+    auto& card = AddCard();
+
+    std::vector<int> topRow;
+    for (int c = 0; c < 5; ++c) topRow.push_back(card.Cell(0, c).number);
+    CallAndDaub(card, topRow);
+    collection.PutItem(protocol::Wire(ItemType::DoubleXP), {card.Cell(1, 0).number});
+    match.lastGeneratedNumber = topRow.back();
+
+    EXPECT_FLOAT_EQ(match.remainBingo, 19.0f);
+    EXPECT_TRUE(match.markByItem);
+    EXPECT_FLOAT_EQ(otherMatch.remainBingo, 20.0f);
+    EXPECT_FALSE(otherMatch.markByItem);
+    EXPECT_EQ(otherMatch.lastGeneratedNumber, 1);
+    EXPECT_EQ(collection.Count(), 1);
+    EXPECT_EQ(otherCollection.Count(), 1);
+    EXPECT_FALSE(otherBoard.CheckIfNumberWasGenerated(topRow.front()));
+    EXPECT_EQ(other.GetMarkingCount(), 1) << "only its own centre";
+
+    // The other match plays on by its own rules: a touch there is a plain single-card daub.
+    otherBoard.OnBallCalled(topRow.front());
+    EXPECT_EQ(other.Clicked(0, 0), Models::DaubResult::Success);
+    EXPECT_EQ(other.CardExp(), GameUtils::CalculateExp(2, 1));
+    EXPECT_TRUE(match.markByItem) << "a touch in the other match leaves this one's item flag";
 }
 
 }  // namespace

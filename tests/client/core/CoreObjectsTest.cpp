@@ -1,8 +1,8 @@
 // The locator, the card factory and the layouts, the dialog and the background.
-#include "client/core/layout/CardsLayoutManager.h"
-#include "client/core/views/BingoCardView.h"
-#include "client/core/views/RandomBackgroundView.h"
-#include "client/core/views/SelectCardsCountDialogView.h"
+#include "client/core/scene/layout/CardsLayoutManager.h"
+#include "client/core/scene/views/BingoCardView.h"
+#include "client/core/scene/views/RandomBackgroundView.h"
+#include "client/core/scene/views/SelectCardsCountDialogView.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {
@@ -55,7 +55,7 @@ TEST_P(CardsLayout, PlacesTheCardsOfEachLayout) {
     const auto& c = GetParam();
     const int count = static_cast<int>(c.layout);
     Deal({rules_test::StandardGrid(), rules_test::OtherGrid(), rules_test::StandardGrid(), rules_test::OtherGrid()});
-    GameDataManager::bingoCardsLayout = c.layout;
+    match.bingoCardsLayout = c.layout;
     ASSERT_TRUE(Locator().CardsFactory()->CreateAndLayout(c.layout));
     engine.StepFrames(1);
 
@@ -109,7 +109,7 @@ TEST_P(CardsFactoryRefuses, AndCreatesNoCardAtAll) {
     const auto& c = GetParam();
     std::vector<Models::NumberGrid> grids(c.records, rules_test::StandardGrid());
     Deal(grids);
-    if (c.spoilSecond) GameDataManager::gameStartInfo->bingo_data[1].O.pop_back();
+    if (c.spoilSecond) match.gameStartInfo->bingo_data[1].O.pop_back();
     EXPECT_FALSE(Locator().CardsFactory()->CreateAndLayout(c.layout));
     engine.StepFrames(1);
     EXPECT_EQ(Collection().Count(), 0);

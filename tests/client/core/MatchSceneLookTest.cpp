@@ -7,22 +7,22 @@
 #include <filesystem>
 #include <functional>
 
-#include "client/core/core/GeneratedNumbersManager.h"
-#include "client/core/generators/BingoBallsSource.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/views/BingoBallsTubeView.h"
-#include "client/core/views/BingoCardView.h"
-#include "client/core/views/GeneratedNumberView.h"
-#include "client/core/views/MatchEffects.h"
-#include "client/core/views/SpriteSource.h"
-#include "client/match/ItemType.h"
+#include "client/core/scene/GeneratedNumbersManager.h"
+#include "client/core/scene/generators/BingoBallsSource.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/scene/views/BingoBallsTubeView.h"
+#include "client/core/scene/views/BingoCardView.h"
+#include "client/core/scene/views/GeneratedNumberView.h"
+#include "client/core/scene/views/MatchEffects.h"
+#include "client/core/scene/views/SpriteSource.h"
+#include "protocol/WireNumbers.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "platform/PngWriter.h"
-#include "platform/SdlRenderer.h"
 #include "platform/art/AssetPaths.h"
 #include "platform/art/SvgAtlas.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {
@@ -70,7 +70,6 @@ protected:
         Views::SpriteSource::Set([this](std::string_view name) { return atlas.SpriteFor(name, textures); });
         Views::EffectsService::Set(&effects);
         Core::SoundPlayer::Set(&sound);
-        GameDataManager::Reset();
         Collections::BingoCardsCollection::Default().ClearCollection();
         // Both sources the scene draws from, so the same cells get the same items every run.
         engine::Random::Shared().Seed(5);
@@ -78,13 +77,13 @@ protected:
 
         engine = std::make_unique<engine::Engine>();
         engine->SetScreenSize({float(c.width), float(c.height)});
-        engine->RegisterScene("TarselScene", [](engine::Scene& scene) {
+        engine->RegisterScene("TarselScene", [this](engine::Scene& scene) {
             auto& canvas = scene.CreateObject("UICanvas");
             canvas.AddComponent<engine::Canvas>();
             canvas.AddComponent<engine::CanvasScaler>();
             canvas.AddComponent<engine::GraphicRaycaster>();
             scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-            Core::CoreSceneObjects::Build(canvas);
+            Core::CoreSceneObjects::Build(canvas, match);
             // Where the gauge's items fly from: below the cards.
             auto& gauge = canvas.AddChild("ItemGauge");
             gauge.GetTransform().SetAnchoredPosition({0, -600});
@@ -101,7 +100,6 @@ protected:
         Core::SoundPlayer::Set(nullptr);
         engine::Text::SetMeasureRenderer(nullptr);
         Collections::BingoCardsCollection::Default().ClearCollection();
-        GameDataManager::Reset();
     }
 
     Views::BingoCardView& Card(int i) {
@@ -135,6 +133,7 @@ protected:
     std::vector<int> textures;
     Views::MatchEffects effects;
     rules_test::SoundRecorder sound;
+    GameDataManager match;
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
@@ -146,8 +145,8 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
     PacketGameStartInfo info;
     for (int k = 0; k < 4; ++k) info.bingo_data.push_back(RecordOf(DealtGrid(k)));
     info.count_user_card = count;
-    GameDataManager::ApplyStartAnswer(info);
-    GameDataManager::bingoCardsLayout = c.layout;
+    match.ApplyStartAnswer(info);
+    match.bingoCardsLayout = c.layout;
     auto& locator = Core::CoreSceneObjectsLocator::Default();
     ASSERT_TRUE(locator.CardsFactory()->CreateAndLayout(c.layout));
     engine->StepFrames(2);
@@ -160,7 +159,7 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
     });
     source->Begin(7.0f);
     engine->StepSeconds(0.2);  // the first tick falls in the opening and calls nothing
-    GameDataManager::currentGameState = GameState::Playing;
+    match.currentGameState = GameState::Playing;
     engine->StepSeconds(10 * 7.0);
     ASSERT_EQ(called.size(), 10u);
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "client/core/collections/BingoCardsCollection.h"
-#include "client/core/core/CalledNumbersBoard.h"
-#include "client/core/core/SoundPlayer.h"
-#include "client/core/generators/SeededRandomSource.h"
-#include "client/core/models/BingoCardModel.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/rules/CalledNumbersBoard.h"
+#include "client/core/rules/SoundPlayer.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
+#include "client/core/rules/models/BingoCardModel.h"
 #include "client/match/GameDataManager.h"
 
 namespace rules_test {
@@ -130,21 +130,19 @@ inline NumberGrid OtherGrid() {
 
 class RulesMatch : public testing::Test {
 protected:
-    RulesMatch() : random(7), collection(random), board(collection) {
-        GameDataManager::Reset();
-        GameDataManager::remainBingo = 20;
+    RulesMatch() : random(7), collection(match, random), board(collection) {
+        match.remainBingo = 20;
         Core::SoundPlayer::Set(&sound);
     }
     ~RulesMatch() override {
         cards.clear();
         Core::SoundPlayer::Set(nullptr);
-        GameDataManager::Reset();
     }
 
     // A card as the match builds it; its centre is daubed on the next update.
     BingoCardModel& AddCard(const NumberGrid& grid = StandardGrid()) {
         cards.push_back(std::make_unique<BingoCardModel>(
-            grid, static_cast<int>(cards.size()), Models::CardServices{board, collection, scheduler, &presenter}));
+            grid, static_cast<int>(cards.size()), Models::CardServices{match, board, collection, scheduler, &presenter}));
         scheduler.Advance(0);
         return *cards.back();
     }
@@ -170,6 +168,7 @@ protected:
         }
     }
 
+    GameDataManager match;
     Generators::SeededRandomSource random;
     Collections::BingoCardsCollection collection;
     Core::CalledNumbersBoard board;

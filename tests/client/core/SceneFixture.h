@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "client/core/collections/BingoCardsCollection.h"
-#include "client/core/core/CoreSceneObjects.h"
-#include "client/core/core/CoreSceneObjectsLocator.h"
-#include "client/core/core/SoundPlayer.h"
-#include "client/core/views/EffectsService.h"
-#include "client/core/views/Interfaces/IItemGaugeViewController.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/scene/CoreSceneObjects.h"
+#include "client/core/scene/CoreSceneObjectsLocator.h"
+#include "client/core/rules/SoundPlayer.h"
+#include "client/core/scene/views/EffectsService.h"
+#include "client/core/scene/views/Interfaces/IItemGaugeViewController.h"
 #include "client/match/GameDataManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -81,20 +81,19 @@ inline PacketBingoDataInfo RecordOf(const Models::NumberGrid& grid) {
 class MatchScene : public testing::Test {
 protected:
     MatchScene() {
-        GameDataManager::Reset();
         Collections::BingoCardsCollection::Default().ClearCollection();
         Core::SoundPlayer::Set(&sound);
         Views::EffectsService::Set(&effects);
         engine::Random::Shared().Seed(17);
         engine.SetScreenSize({720, 1280});
-        engine.RegisterScene("TarselScene", [](engine::Scene& scene) {
+        engine.RegisterScene("TarselScene", [this](engine::Scene& scene) {
             auto& canvas = scene.CreateObject("UICanvas");
             canvas.GetTransform().SetAnchors({0, 0}, {1, 1});
             canvas.GetTransform().SetSizeDelta({0, 0});
             canvas.AddComponent<engine::Canvas>();
             canvas.AddComponent<engine::GraphicRaycaster>();
             scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-            Core::CoreSceneObjects::Build(canvas);
+            Core::CoreSceneObjects::Build(canvas, match);
             auto& gauge = scene.CreateObject("ItemGauge");
             gauge.SetTag("ItemGaugeViewController");
             gauge.AddComponent<GaugeProbe>();
@@ -105,7 +104,6 @@ protected:
     ~MatchScene() override {
         Views::EffectsService::Set(nullptr);
         Core::SoundPlayer::Set(nullptr);
-        GameDataManager::Reset();
     }
 
     // A finger down and up at a point, on the next frame.
@@ -124,13 +122,14 @@ protected:
         return *object->GetComponent<T>();
     }
     // The start answer with the given cards.
-    static void Deal(const std::vector<Models::NumberGrid>& grids) {
+    void Deal(const std::vector<Models::NumberGrid>& grids) {
         PacketGameStartInfo info;
         for (const auto& grid : grids) info.bingo_data.push_back(RecordOf(grid));
         info.count_user_card = static_cast<int>(grids.size());
-        GameDataManager::ApplyStartAnswer(info);
+        match.ApplyStartAnswer(info);
     }
 
+    GameDataManager match;
     rules_test::SoundRecorder sound;
     EffectsRecorder effects;
     engine::Engine engine;

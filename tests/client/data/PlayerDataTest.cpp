@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "protocol/JsonMapping.h"
+
 namespace clienttest {
 namespace {
 
@@ -50,6 +52,28 @@ TEST_F(PlayerData, RecordFillsOneItemEntryPerPowerUp) {
     EXPECT_EQ(player->userData.PowerUpCount(), 4);
     EXPECT_EQ(player->GetItemCount(2), 3);
     EXPECT_EQ(player->GetItemCount(9), 0);
+}
+
+// Every member the server sends is held as sent (the items in their table order), so a member
+// added to the wire record reaches the game without a copy to forget.
+TEST_F(PlayerData, EveryMemberOfTheRecordIsHeld) {
+    auto info = protocol::ReadJson<PacketUserDataInfo>(R"({
+        "uid": "42", "fb_uid": "fb", "aos_uid": "aos", "ios_uid": "ios", "nickname": "Nick", "tier": 3,
+        "level": 9, "coin": 1234, "score": 777, "total_exp": 4321, "count_bingo": 11, "count_game": 12,
+        "count_card": 13, "count_mission": 14, "pay_count": 2, "pay_price": 1.98, "ball": 5,
+        "first_pay_datetime": "2026-01-02T03:04:05", "last_pay_datetime": "2026-02-03T04:05:06",
+        "last_access_datetime": "2026-03-04T05:06:07", "reg_datetime": "2025-12-01T00:00:00",
+        "user_item": [{"item_idx": 1, "count": 1}, {"item_idx": 2, "count": 2}, {"item_idx": 3, "count": 3},
+                      {"item_idx": 4, "count": 4}, {"item_idx": 5, "count": 5}, {"item_idx": 6, "count": 6},
+                      {"item_idx": 7, "count": 7}],
+        "user_tier": 2})");
+    ASSERT_TRUE(info) << info.ErrorText();
+    const auto sent = protocol::ToJson(*info), defaults = protocol::ToJson(PacketUserDataInfo{});
+    for (const auto& [name, value] : sent.items())
+        EXPECT_NE(value, defaults[name]) << name << " is left at its default in the fixture";
+    player->SetDataByPacketUserDataInfo(*info);
+    EXPECT_EQ(protocol::ToJson(static_cast<const PacketUserDataInfo&>(player->userData)), protocol::ToJson(*info));
+    EXPECT_EQ(player->userData.PowerUpCount(), 28);
 }
 
 TEST_F(PlayerData, RecordWithoutItemsLeavesNone) {

@@ -1,6 +1,7 @@
 #include "client/data/LocalKeys.h"
 #include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsSpec.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/data/DataFixture.h"
 #include "tests/client/net/NetFixture.h"
 
@@ -174,7 +175,7 @@ TEST_F(SignIn, UnreadableAnswerLeavesTheStoredPlayerAsItWas) {
     auto before = storage->ReadRecord(LocalKeys::UserData);
 
     server.Answer("/api/v1/user/login", {200, R"({"code":0,"data":{"token":"t","user":{"uid":"new","coin":"lots"}}})"});
-    NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin& res) {
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [&](const ResPacketUserLogin& res) {
         player.SetDataByPacketUserDataInfo(res.data.user);
         net->SetToken(res.data.token);
     });

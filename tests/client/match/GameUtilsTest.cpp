@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "client/core/generators/SeededRandomSource.h"
+#include "client/core/rules/generators/SeededRandomSource.h"
 #include "client/match/GameUtils.h"
 
 namespace {

@@ -26,44 +26,64 @@ TEST(GameDefines, SpecOptionsReplaceOnlyWhatTheyCarry) {
 }
 
 TEST(GameDataManager, StartAnswerReplacesTheStockAndEmptiesTheUsedItems) {
-    GameDataManager::Reset();
-    GameDataManager::usedItemsInGame[3] = {3, 1};
+    GameDataManager match;
+    match.usedItemsInGame[3] = {3, 1};
     auto answer = protocol::ReadJson<PacketGameStartInfo>(
         R"({"game_key": 9, "count_remain_bingo": 50, "reduce_start": 10,
             "user_item": [{"item_idx": 4, "count": 2}, {"item_idx": 3, "count": 0}]})");
     ASSERT_TRUE(answer) << answer.ErrorText();
-    GameDataManager::ApplyStartAnswer(*answer);
-    ASSERT_TRUE(GameDataManager::gameStartInfo);
-    EXPECT_EQ(GameDataManager::gameStartInfo->game_key, 9);
-    EXPECT_EQ(GameDataManager::userItems.size(), 2u);
-    EXPECT_EQ(GameDataManager::userItems.at(4).count, 2);
-    EXPECT_TRUE(GameDataManager::usedItemsInGame.empty());
-    GameDataManager::Reset();
+    match.ApplyStartAnswer(*answer);
+    ASSERT_TRUE(match.gameStartInfo);
+    EXPECT_EQ(match.gameStartInfo->game_key, 9);
+    EXPECT_EQ(match.userItems.size(), 2u);
+    EXPECT_EQ(match.userItems.at(4).count, 2);
+    EXPECT_TRUE(match.usedItemsInGame.empty());
 }
 
 TEST(GameDataManager, StartAnswerWithoutAStockLeavesItEmpty) {
-    GameDataManager::Reset();
-    GameDataManager::userItems[1] = {1, 5};
+    GameDataManager match;
+    match.userItems[1] = {1, 5};
     auto answer = protocol::ReadJson<PacketGameStartInfo>(R"({"game_key": 1, "bingo_data": []})");
     ASSERT_TRUE(answer) << answer.ErrorText();
-    GameDataManager::ApplyStartAnswer(*answer);
-    EXPECT_TRUE(GameDataManager::userItems.empty());
-    GameDataManager::Reset();
+    match.ApplyStartAnswer(*answer);
+    EXPECT_TRUE(match.userItems.empty());
 }
 
 TEST(GameDataManager, RoomSetupResetsTheMatchCounters) {
-    GameDataManager::currentGameState = GameState::Result;
-    GameDataManager::isDoubleXp = GameDataManager::isDoubleCoin = true;
-    GameDataManager::addCoin = GameDataManager::addItem = GameDataManager::player = GameDataManager::card = 4;
-    GameDataManager::remainBingo = 3.5f;
-    GameDataManager::currentPuzzleNo = 7;
-    GameDataManager::ResetRoomStats();
-    EXPECT_EQ(GameDataManager::currentGameState, GameState::Ready);
-    EXPECT_FALSE(GameDataManager::isDoubleXp || GameDataManager::isDoubleCoin);
-    EXPECT_EQ(GameDataManager::addCoin + GameDataManager::addItem + GameDataManager::player + GameDataManager::card, 0);
-    EXPECT_EQ(GameDataManager::remainBingo, 0.0f);
-    EXPECT_EQ(GameDataManager::currentPuzzleNo, 7) << "the chosen puzzle carries over";
-    GameDataManager::Reset();
+    GameDataManager match;
+    match.currentGameState = GameState::Result;
+    match.isDoubleXp = match.isDoubleCoin = true;
+    match.addCoin = match.addItem = match.player = match.card = 4;
+    match.remainBingo = 3.5f;
+    match.currentPuzzleNo = 7;
+    match.ResetRoomStats();
+    EXPECT_EQ(match.currentGameState, GameState::Ready);
+    EXPECT_FALSE(match.isDoubleXp || match.isDoubleCoin);
+    EXPECT_EQ(match.addCoin + match.addItem + match.player + match.card, 0);
+    EXPECT_EQ(match.remainBingo, 0.0f);
+    EXPECT_EQ(match.currentPuzzleNo, 7) << "the chosen puzzle carries over";
+}
+
+TEST(GameDataManager, SettlementTakesItsKeyBonusesAndPuzzleFromTheMatch) {
+    GameDataManager match;
+    PacketGameStartInfo start;
+    start.game_key = 991;
+    match.ApplyStartAnswer(start);
+    match.isDoubleCoin = true;
+    match.addCoin = 12;
+    match.currentPuzzleNo = 3;
+    const ReqPacketGameEnd req = match.GameEndRecord(1500, 2, 9, 30, {3, 3}, {});
+    EXPECT_EQ(req.game_key, 991);
+    EXPECT_EQ(req.score, 1500);
+    EXPECT_EQ(req.count_bingo, 2);
+    EXPECT_EQ(req.count_remain_turn, 9);
+    EXPECT_EQ(req.count_marking, 30);
+    EXPECT_EQ(req.is_double_coin, 1);
+    EXPECT_EQ(req.is_double_xp, 0);
+    EXPECT_EQ(req.add_coin, 12);
+    EXPECT_EQ(req.puzzle_no, 3);
+    EXPECT_EQ(req.item_index_list, (std::vector<int>{3, 3}));
+    EXPECT_EQ(GameDataManager{}.GameEndRecord(0, 0, 0, 0, {}, {}).game_key, 0) << "no start answer, no key";
 }
 
 }  // namespace

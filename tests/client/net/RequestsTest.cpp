@@ -1,8 +1,8 @@
-#include "client/match/GameDataManager.h"
 #include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsLobby.h"
 #include "client/net/NetRequestsMatch.h"
 #include "client/net/NetRequestsSpec.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/net/NetFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Requests, FirstGuestSignInCarriesTheFreshInstallationsEnvelope) {
     net->SetPushPlayerId("push-9");
-    NetRequestUserLogin::Request(1, "", "", [](const ResPacketUserLogin&) {});
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [](const ResPacketUserLogin&) {});
     PollAll();
     Json expected = {{"uid", "10002"}, {"platform", "android"}, {"device_id", "device-abc"}, {"user_version", "1.2.3"},
                      {"social_type", 1}, {"social_id", ""}, {"social_name", ""}, {"onesignal_player_id", "push-9"}};
@@ -56,7 +56,8 @@ TEST_F(Requests, ArgumentsTravelUnderTheirWireNames) {
     NetRequestUserRequestBingo::Request("u2", [](const ResPacketUserRequestBingo&) {});
     NetRequestUserMessageAccept::Request(7, [](const ResPacketUserMessageAccept&) {});
     NetRequestGameStart::Request(4, [](const ResPacketGameStart&) {});
-    NetRequestSetUserPayment::Request("coin_59", 1, "0.99", "USD", "receipt-text", [](const ResPacketSetUserPayment&) {});
+    NetRequestSetUserPayment::Request("coin_59", protocol::PurchaseType::Coins, "0.99", "USD", "receipt-text",
+                                      [](const ResPacketSetUserPayment&) {});
     PollAll();
     std::map<std::string, Json> bodies;
     for (const auto& seen : server.Requests()) bodies[seen.path] = Json::parse(seen.body);
@@ -72,26 +73,25 @@ TEST_F(Requests, ArgumentsTravelUnderTheirWireNames) {
     EXPECT_EQ(pay["receipt"], "receipt-text");
 }
 
-TEST_F(Requests, MatchEndTakesItsKeyAndBonusesFromTheMatchState) {
+TEST_F(Requests, MatchEndSendsTheSettlementWithTheEnvelope) {
     net->SetToken("tok");
-    GameDataManager::Reset();
-    PacketGameStartInfo start;
-    start.game_key = 991;
-    GameDataManager::gameStartInfo = start;
-    GameDataManager::isDoubleCoin = true;
-    GameDataManager::addCoin = 12;
-    GameDataManager::currentPuzzleNo = 3;
-    NetRequestGameEnd::Request(1500, 2, 9, 30, {3, 3}, {}, [](const ResPacketGameEnd&) {});
+    ReqPacketGameEnd settlement;
+    settlement.game_key = 991;
+    settlement.is_double_coin = 1;
+    settlement.add_coin = 12;
+    settlement.uid = "not-the-player";  // the transport's envelope replaces whatever the match left
+    settlement.item_index_list = {3, 3};
+    NetRequestGameEnd::Request(settlement, [](const ResPacketGameEnd&) {});
     PollAll();
-    GameDataManager::Reset();
     Json body = LastBody();
     EXPECT_EQ(body["game_key"], 991);
     EXPECT_EQ(body["is_double_coin"], 1);
-    EXPECT_EQ(body["is_double_xp"], 0);
     EXPECT_EQ(body["add_coin"], 12);
-    EXPECT_EQ(body["puzzle_no"], 3);
     EXPECT_EQ(body["item_index_list"], Json::array({3, 3}));
     EXPECT_EQ(body["part_no_array"], Json::array()) << "no piece unlocked is an empty array, not null";
+    EXPECT_EQ(body["uid"], "10002");
+    EXPECT_EQ(body["device_id"], "device-abc");
+    EXPECT_EQ(body["platform"], "android");
 }
 
 TEST_F(Requests, AccountResetIsNeverSentWithoutAConfiguredPassword) {

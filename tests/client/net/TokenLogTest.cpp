@@ -1,5 +1,6 @@
 #include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsLobby.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/net/NetFixture.h"
 #include "tests/kit/LogCapture.h"
 
@@ -14,7 +15,7 @@ TEST_F(TokenLog, TokenNeverReachesTheLogOverASignInAndACommand) {
     server.Answer("/api/v1/user/login",
                   {200, R"({"code":0,"data":{"token":")" + token + R"(","user":{"uid":"88"}}})"});
     server.Answer("/api/v1/lobby/game_info", {200, R"({"code":0,"data":{"user_spin_tier":2}})"});
-    NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin& res) {
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [&](const ResPacketUserLogin& res) {
         net->SetToken(res.data.token);
         NetRequestGetGameInfo::Request([](const ResPacketGetGameInfo&) {});
     });

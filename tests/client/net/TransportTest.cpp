@@ -1,6 +1,7 @@
 #include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsLobby.h"
 #include "client/net/NetRequestsSpec.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/net/NetFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,8 @@ class Transport : public NetFixture {};
 TEST_F(Transport, SignInAnswerReachesTheCallerInTheFrameLoop) {
     server.Answer(kLogin, {200, R"({"code":0,"data":{"token":"t1","user":{"uid":"77","coin":40}}})"});
     std::optional<ResPacketUserLogin> answer;
-    NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin& res) { answer = res; });
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "",
+                                 [&](const ResPacketUserLogin& res) { answer = res; });
     EXPECT_FALSE(answer) << "answers arrive from Poll, never inside the send";
     PollAll();
     ASSERT_TRUE(answer);
@@ -57,7 +59,8 @@ TEST_F(Transport, TwoCommandsOfOneFrameBothComplete) {
     server.Answer("/api/v1/lobby/daily_spin", {200, R"({"code":0,"data":{"reward_data":{"spin_no":8}}})"});
     int tier = -1, slot = -1;
     NetRequestGetGameInfo::Request([&](const ResPacketGetGameInfo& res) { tier = res.data.user_spin_tier; });
-    NetRequestLobbySpin::Request(1, [&](const ResPacketLobbySpin& res) { slot = res.data.reward_data.spin_no; });
+    NetRequestLobbySpin::Request(protocol::SpinKind::Free,
+                                 [&](const ResPacketLobbySpin& res) { slot = res.data.reward_data.spin_no; });
     PollAll();
     EXPECT_EQ(tier, 4);
     EXPECT_EQ(slot, 8);
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Transport, BadAnswers, testing::Values(
 TEST_F(Transport, RefusedConnectionLosesTheConnection) {
     MakeManager(SettingsFor("http://127.0.0.1:1"));
     bool called = false;
-    NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin&) { called = true; });
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "",
+                                 [&](const ResPacketUserLogin&) { called = true; });
     PollAll();
     EXPECT_FALSE(called);
     EXPECT_EQ(lost.size(), 1u);
@@ -151,7 +155,8 @@ TEST_F(Transport, SilentServerTimesOutAsALostConnection) {
     MakeManager(settings);
     server.Answer(kLogin, {200, R"({"code":0})", std::chrono::seconds(20)});
     bool called = false;
-    NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin&) { called = true; });
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "",
+                                 [&](const ResPacketUserLogin&) { called = true; });
     PollAll();
     EXPECT_FALSE(called);
     ASSERT_EQ(lost.size(), 1u);

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "UiTestKit.h"
-#include "client/core/core/SoundPlayer.h"
+#include "client/core/rules/SoundPlayer.h"
 #include "client/ui/SFXList.h"
 #include "tests/kit/LogCapture.h"
 #include "tests/kit/TempDir.h"

@@ -24,10 +24,10 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "platform/PngWriter.h"
-#include "platform/SdlRenderer.h"
 #include "platform/art/AssetPaths.h"
 #include "platform/art/SvgAtlas.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "tests/kit/TempDir.h"
 
 namespace engine::test {

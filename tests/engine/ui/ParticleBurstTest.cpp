@@ -1,6 +1,6 @@
 #include "UiFixture.h"
 
-#include "engine/Random.h"
+#include "engine/base/Random.h"
 #include "engine/fx/ParticleBurst.h"
 
 namespace engine::test {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "platform/art/SvgAtlas.h"
 #include "tests/kit/FakeRenderer.h"
@@ -255,6 +256,30 @@ TEST_F(AtlasCacheTest, EachScaleHasItsOwnEntry) {
     EXPECT_EQ(large.Find("green")->height, 60);
     EXPECT_TRUE(Build(1).LoadedFromCache());
     EXPECT_TRUE(Build(2).LoadedFromCache());
+}
+
+// The cache keeps the sizes played last; each start deletes the rest.
+TEST_F(AtlasCacheTest, KeepsTheThreeSizesUsedLast) {
+    auto entries = [this] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(cache.Path())) names.insert(e.path().filename().string());
+        return names;
+    };
+    auto file = [this](const SvgAtlas& atlas) { return "atlas-" + atlas.Key() + ".bin"; };
+    // Three sizes of earlier runs, an hour apart.
+    std::vector<std::string> earlier;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int i = 0; i < 3; ++i) {
+        earlier.push_back(file(Build(1 + i * 0.25f)));
+        std::filesystem::last_write_time(cache.Path() / earlier.back(), now - std::chrono::hours(3 - i));
+    }
+    EXPECT_EQ(entries().size(), 3u);
+    // The oldest size is played again, then a fourth one: the size unused longest goes.
+    EXPECT_TRUE(Build(1).LoadedFromCache());
+    const auto fourth = file(Build(2));
+    EXPECT_EQ(entries(), (std::set<std::string>{earlier[0], earlier[2], fourth}));
+    EXPECT_TRUE(Build(1).LoadedFromCache());
+    EXPECT_FALSE(Build(1.25f).LoadedFromCache());
 }
 
 TEST_F(AtlasCacheTest, DamagedEntryIsDrawnAgain) {

@@ -126,15 +126,25 @@ void ServerProcess::Kill() {
 
 std::string ServerProcess::Log() const { return ReadAll(_dataDir / "server.log"); }
 
-HttpAnswer ServerProcess::PostRaw(std::string_view command, const std::string& body, const std::string& token) const {
+HttpAnswer ServerProcess::PostPath(const std::string& path, const std::string& body, const std::string& token) const {
     httplib::Client client("127.0.0.1", _port);
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(20, 0);
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    auto result = client.Post(("/api/v1/" + std::string(command)).c_str(), headers, body, "application/json");
+    auto result = client.Post(path.c_str(), headers, body, "application/json");
     if (!result) return {};
     return {result->status, result->body};
+}
+
+HttpAnswer ServerProcess::PostRaw(std::string_view command, const std::string& body, const std::string& token) const {
+    return PostPath("/api/v1/" + std::string(command), body, token);
+}
+
+void ServerProcess::AdvanceClock(std::chrono::milliseconds by) const {
+    auto answer = PostPath("/test/clock", nlohmann::json{{"advance_ms", by.count()}}.dump(), "").Json();
+    if (!answer.is_object() || answer.value("code", -1) != 0)
+        throw std::runtime_error("the server's clock did not move: " + answer.dump());
 }
 
 nlohmann::json ServerProcess::Post(std::string_view command, const nlohmann::json& body,

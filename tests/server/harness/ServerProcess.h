@@ -3,6 +3,7 @@
 // and a small HTTP client for its commands.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -43,9 +44,12 @@ public:
     // The answer as JSON; a discarded value when it is not JSON.
     nlohmann::json Post(std::string_view command, const nlohmann::json& body = nlohmann::json::object(),
                         const std::string& token = "") const;
+    // Moves the server's clock on; the server must run with BINGO_TEST_CLOCK=1.
+    void AdvanceClock(std::chrono::milliseconds by) const;
 
 private:
     void Start();
+    HttpAnswer PostPath(const std::string& path, const std::string& body, const std::string& token) const;
 
     std::string _db;
     std::filesystem::path _dataDir;

@@ -15,6 +15,11 @@ namespace {
 
 const server::seed::GameTables& Tables() { return server::seed::GameTables::Default(); }
 
+// The server calls a ball every seven seconds.
+constexpr std::chrono::milliseconds kBall{7000};
+// Long enough for the plausible tally's marks and bingos.
+constexpr auto kLongMatch = 60 * kBall;
+
 // A tally a four-card match can produce once a few balls have been called: 40 marks,
 // 2 bingos, a free daub and a coin square used, one coin square daubed, two pieces.
 json PlausibleEnd(int gameKey) {
@@ -39,11 +44,6 @@ protected:
         EXPECT_EQ(answer.value("code", -1), 0) << answer.dump();
         return answer["data"];
     }
-};
-
-class MatchRefusalTest : public MatchTest {
-protected:
-    std::map<std::string, std::string> ServerEnv() const override { return RealBalls(); }
 };
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST_P(MatchTest, AWholeMatchIsCreditedOnceAndAReplayIsRefused) {
     auto player = NewPlayer(*_server);
     auto before = player.User();
     auto start = Start(player, 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    _server->AdvanceClock(kLongMatch);
 
     auto body = PlausibleEnd(start["game_key"]);
     auto end = player.Post("game/game_end", body);
@@ -128,7 +128,7 @@ TEST_P(MatchTest, GameEndNeedsTheOpenMatchOfThisPlayer) {
 TEST_P(MatchTest, ConcurrentCopiesOfOneEndCreditOnce) {
     auto player = NewPlayer(*_server);
     auto start = Start(player, 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    _server->AdvanceClock(kLongMatch);
     auto body = PlausibleEnd(start["game_key"]);
     std::vector<int> codes(6, -1);
     std::vector<std::thread> threads;
@@ -157,7 +157,7 @@ TEST_P(MatchTest, ManyPlayersSettleAtOnceAndEachMatchCountsOnce) {
                 auto body = EmptyEnd(start["data"]["game_key"], 1);
                 body["score"] = 5 + i % 6;  // every settlement moves the ranking
                 body["count_marking"] = 3;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                _server->AdvanceClock(2 * kBall);  // the two balls the third mark needs
                 if (auto end = players[i].Post("game/game_end", body); end.value("code", -1) != 0) failures[i] = end.dump();
             }
         });
@@ -187,7 +187,7 @@ TEST_P(MatchTest, AFinishedPuzzleIsClaimedOnce) {
     auto player = NewPlayer(*_server);
     EXPECT_NE(player.Post("game/puzzle_claim", {{"puzzle_no", 1}}).value("code", 0), 0);
     auto start = Start(player, 4);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    _server->AdvanceClock(kLongMatch);
     auto body = PlausibleEnd(start["game_key"]);
     body["part_no_array"] = json::array();
     for (int piece = 0; piece < 16; ++piece) body["part_no_array"].push_back(piece);
@@ -259,7 +259,7 @@ TEST_P(MatchTest, ABetterRankTierPaysItsRewardTheFirstTimeOnly) {
         auto body = EmptyEnd(start["game_key"], 1);
         body["score"] = score;
         body["count_marking"] = 3;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        _server->AdvanceClock(2 * kBall);  // the two balls the third mark needs
         auto end = player.Post("game/game_end", body);
         EXPECT_EQ(end.value("code", -1), 0) << end.dump();
         return end["data"];
@@ -293,7 +293,7 @@ struct ImpossibleEnd {
     json change;
 };
 
-TEST_P(MatchRefusalTest, AnImpossibleTallyChangesNothing) {
+TEST_P(MatchTest, AnImpossibleTallyChangesNothing) {
     const ImpossibleEnd cases[] = {
         {"more marks than the balls called so far", {{"count_marking", 70}}},
         {"more bingos than the marks allow", {{"count_marking", 4}, {"count_bingo", 3}}},
@@ -319,6 +319,22 @@ TEST_P(MatchRefusalTest, AnImpossibleTallyChangesNothing) {
     EXPECT_EQ(player.Post("game/game_end", EmptyEnd(start["game_key"], 4)).value("code", -1), 0);
 }
 
+// The marks a tally may claim grow by one a card with each ball called: a ball is called after
+// a whole interval, not before.
+TEST_P(MatchTest, EachCalledBallAllowsOneMoreMarkPerCard) {
+    auto player = NewPlayer(*_server);
+    auto start = Start(player, 4);
+    auto marks = [&](int perCard) {
+        auto body = EmptyEnd(start["game_key"], 4);
+        body["count_marking"] = 4 * perCard;
+        return body;
+    };
+    _server->AdvanceClock(3 * kBall - kBall / 2);  // two balls called, the third half way
+    EXPECT_NE(player.Post("game/game_end", marks(4)).value("code", 0), 0) << "the centre and three balls";
+    _server->AdvanceClock(kBall / 2);  // the third ball
+    EXPECT_NE(player.Post("game/game_end", marks(5)).value("code", 0), 0) << "the centre and four balls";
+    auto end = player.Post("game/game_end", marks(4));
+    EXPECT_EQ(end.value("code", -1), 0) << end.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, MatchTest, testing::ValuesIn(testing_server::Backends()), testing_server::BackendName);
-INSTANTIATE_TEST_SUITE_P(Backends, MatchRefusalTest, testing::ValuesIn(testing_server::Backends()),
-                         testing_server::BackendName);

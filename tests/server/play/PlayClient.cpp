@@ -6,18 +6,12 @@ namespace play_test {
 
 using namespace testing_server;
 
-namespace {
-
-std::map<std::string, std::string> WithBallSeconds(const char* seconds) {
+std::map<std::string, std::string> PlayServerEnv() {
     auto env = DefaultServerEnv();
-    env["BINGO_BALL_SECONDS"] = seconds;
+    env["BINGO_BALL_SECONDS"] = "7";
+    env["BINGO_TEST_CLOCK"] = "1";
     return env;
 }
-
-}  // namespace
-
-std::map<std::string, std::string> FastBalls() { return WithBallSeconds("0.001"); }
-std::map<std::string, std::string> RealBalls() { return WithBallSeconds("7"); }
 
 nlohmann::json Player::Post(const std::string& command, nlohmann::json body) const {
     body["uid"] = uid;

@@ -11,10 +11,9 @@
 
 namespace play_test {
 
-// A ball every millisecond: a few milliseconds make a long enough match for any tally.
-std::map<std::string, std::string> FastBalls();
-// The real seven seconds: a tally sent right after the start can hold almost nothing.
-std::map<std::string, std::string> RealBalls();
+// The real seven-second balls and the test clock: a tally sent right after the start can hold
+// almost nothing, and a test moves the server's time on (ServerProcess::AdvanceClock) for more.
+std::map<std::string, std::string> PlayServerEnv();
 
 struct Player {
     const testing_server::ServerProcess* server = nullptr;
@@ -30,15 +29,14 @@ struct Player {
 
 Player NewPlayer(const testing_server::ServerProcess& server);
 
-// A play test with a server of its own, started with ServerEnv() on each back end.
+// A play test with a server of its own, started with PlayServerEnv() on each back end.
 class PlayServerTest : public testing_server::ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
         if (IsSkipped()) return;
-        _server = StartServer(ServerEnv());
+        _server = StartServer(PlayServerEnv());
     }
-    virtual std::map<std::string, std::string> ServerEnv() const { return FastBalls(); }
 
     std::unique_ptr<testing_server::ServerProcess> _server;
 };
