@@ -17,6 +17,7 @@
 #include "client/ui/SFXList.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "client/ui/UISpriteManager.h"
 #include "client/ui/VoiceList.h"
 #include "engine/ui/EventSystem.h"
@@ -47,16 +48,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<FirstLoadGame>().audio = audio;
     services.AddComponent<DontDestoryObject>();
     services.AddComponent<engine::EventSystem>();
-    services.AddComponent<ObjectGenerator>();
-    services.AddComponent<UISpriteManager>();
-    services.AddComponent<IngameSpriteManager>();
-    services.AddComponent<SFXList>();
-    services.AddComponent<MusicList>();
-    services.AddComponent<VoiceList>();
-    services.AddComponent<SoundManager>();
-    services.AddComponent<UIManager>();
-    services.AddComponent<PopupList>();
-    services.AddComponent<PopupManager>();
+    AddUiServices(services);
     services.AddComponent<SceneControlManager>();
     services.AddComponent<AdMobManager>();
     return services;

@@ -86,7 +86,7 @@ void GameServices::PollAwaitingServer() {
 
 void GameServices::TellOfLocalServer() {
     auto* scenes = SceneControlManager::Registered();
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (!scenes || !popups || scenes->currentSceneType != SceneType::Title || scenes->IsSwitching()) return;
     auto* popup = dynamic_cast<PopupCommonMessage*>(popups->Open(PopupType::PopupCommonMessage));
     if (!popup) return;

@@ -35,5 +35,5 @@ void MatchShortcut::OpenMatch() {
     match.bingoCardsLayout = static_cast<Tarsel::Code::Infrastructure::Layout::BingoCardsLayout>(cards);
     spdlog::info("opening a match on {} cards{}", cards, autoplay ? ", daubing every call" : "");
     if (autoplay) GetGameObject().AddComponent<AutoDauber>();
-    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::BingoGame, LoadingType::None, 0);
+    if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(SceneType::BingoGame, LoadingType::None, 0);
 }

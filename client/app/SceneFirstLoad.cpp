@@ -6,12 +6,12 @@
 void SceneFirstLoad::Start() {
     if (matchCards > 0) {
         // On the services' object, which outlives this scene.
-        if (auto* scenes = SceneControlManager::Instance()) {
+        if (auto* scenes = SceneControlManager::Registered()) {
             auto& shortcut = scenes->GetGameObject().AddComponent<MatchShortcut>();
             shortcut.cards = matchCards;
             shortcut.autoplay = autoplay;
         }
         return;
     }
-    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
+    if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
 }

@@ -16,7 +16,7 @@ void DailyBingoNumberView::Set(int number, int markType) {
     }
     numberText->SetColor(_highlightedTextColor);
     markImage->GetGameObject().SetActive(true);
-    auto* sprites = IngameSpriteManager::Instance();
+    auto* sprites = IngameSpriteManager::Registered();
     if (!sprites) return;
     const bool bingo = markType == 2;
     if (number == freeNumber) {

@@ -25,7 +25,7 @@ namespace views = Tarsel::Code::Infrastructure::Views;
 namespace {
 
 bool StillOpen(const Popup& popup) {
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (!popups) return false;
     return std::any_of(popups->openedPopupList.begin(), popups->openedPopupList.end(),
                        [&](const engine::Handle<Popup>& p) { return p.Get() == &popup; });
@@ -74,7 +74,7 @@ void PopupDailyBingo::OnPopupOpenAnimationComplete() {
     rankScroll->SetEnabled(true);
     if (_greeted) return;
     _greeted = true;
-    if (PlayerDataManager::Instance().user_ball >= 1) PopupManager::Instance()->Open(PopupType::PopupDailyBingoReceiveBalls);
+    if (PlayerDataManager::Instance().user_ball >= 1) PopupManager::Instance().Open(PopupType::PopupDailyBingoReceiveBalls);
 }
 
 void PopupDailyBingo::Update() {
@@ -102,14 +102,14 @@ void PopupDailyBingo::RefreshCallButton() {
 void PopupDailyBingo::OnClickCallBingoBall() {
     if (_awaiting) return;
     if (PlayerDataManager::Instance().user_ball <= 0) {
-        PopupManager::Instance()->Open(PopupType::PopupDailyBingoNoBalls);
+        PopupManager::Instance().Open(PopupType::PopupDailyBingoNoBalls);
         return;
     }
     _awaiting = true;
     RefreshCallButton();
-    if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
     NetRequestCallBall::Request([self = engine::Handle<PopupDailyBingo>(this)](const ResPacketCallBall& res) {
-        if (auto* ui = UIManager::Instance()) ui->HideLoading();
+        if (auto* ui = UIManager::Registered()) ui->HideLoading();
         if (auto* popup = self.Get()) popup->OnAnswer(res);
     });
 }
@@ -146,7 +146,7 @@ void PopupDailyBingo::OnAnswer(const ResPacketCallBall& res) {
 void PopupDailyBingo::ShowCalledBall(const PacketCallBallData& data) {
     auto* effects = views::EffectsService::Current();
     auto* root = bingoEffectRoot.Get();
-    auto* sounds = SoundManager::Instance();
+    auto* sounds = SoundManager::Registered();
     if (!data.bingo_line_array.empty()) {
         for (int code : data.bingo_line_array)
             if (auto line = protocol::LineOfCode(code)) {
@@ -179,7 +179,7 @@ void PopupDailyBingo::ShowNextReward() {
     const auto entry = std::move(rewardQueue.front());
     rewardQueue.pop_front();
     auto self = engine::Handle<PopupDailyBingo>(this);
-    auto* popup = PopupManager::Instance()->Open(PopupType::PopupGetReward, [self] {
+    auto* popup = PopupManager::Instance().Open(PopupType::PopupGetReward, [self] {
         if (auto* bingo = self.Get()) bingo->ShowNextReward();
     });
     auto* reward = dynamic_cast<PopupGetReward*>(popup);
@@ -198,16 +198,16 @@ void PopupDailyBingoReceiveBalls::OnPopupShow() {
 
 void PopupDailyBingoNoBalls::OnClickAd() {
     if (_awaiting) return;
-    auto* ads = AdMobManager::Instance();
+    auto* ads = AdMobManager::Registered();
     if (!ads) return;
     ads->ShowRewardAd([self = engine::Handle<PopupDailyBingoNoBalls>(this)] {
         auto* popup = self.Get();
         if (!popup || popup->_awaiting) return;
         popup->_awaiting = true;
         if (auto* button = popup->adButton.Get()) button->SetInteractable(false);
-        if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+        if (auto* ui = UIManager::Registered()) ui->ShowLoading();
         NetRequestAdReward::Request(protocol::VideoPlace::DailyBingoBalls, [self](const ResPacketAdReward& res) {
-            if (auto* ui = UIManager::Instance()) ui->HideLoading();
+            if (auto* ui = UIManager::Registered()) ui->HideLoading();
             auto* popup = self.Get();
             if (!popup) return;
             popup->_awaiting = false;
@@ -218,8 +218,8 @@ void PopupDailyBingoNoBalls::OnClickAd() {
             player.user_ball = res.data.user.ball;
             player.gameInfo.remain_ad_shop_coin = res.data.remain_ad_shop_coin;
             player.gameInfo.remain_ad_shop_item = res.data.remain_ad_shop_item;
-            auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance()->Open(PopupType::PopupGetPowerUp, [self] {
-                if (auto* noBalls = self.Get(); noBalls && PopupManager::Instance()->GetCurrentPopup() == noBalls)
+            auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance().Open(PopupType::PopupGetPowerUp, [self] {
+                if (auto* noBalls = self.Get(); noBalls && PopupManager::Instance().GetCurrentPopup() == noBalls)
                     noBalls->OnPopupClose();
             }));
             if (reward) reward->SetData(res.data.reward_list, RewardPopupType::Reward);
@@ -230,7 +230,7 @@ void PopupDailyBingoNoBalls::OnClickAd() {
 void PopupDailyBingoNoBalls::OnClickFriend() { AskFriendsForBalls(); }
 
 void DailyBingoInfoIcon::Show() {
-    if (auto* ui = UIManager::Instance())
+    if (auto* ui = UIManager::Registered())
         ui->ShowToolTip(GetGameObject(), {-25, -0.5f}, -1, "Call the bingo ball",
                         "Call a ball to daub your daily bingo card. You can get rewards when you get Bingo!");
 }

@@ -65,19 +65,19 @@ void DailyMissionScrollItem::Refresh() {
 
 void DailyMissionScrollItem::OnClickClaim() {
     if (PopupDailyMission::ClaimInFlight() || StateOf(dailyMissionData) != MissionState::RewardWaiting) return;
-    auto* ads = AdMobManager::Instance();
+    auto* ads = AdMobManager::Registered();
     if (!ads) return;
     const int mid = dailyMissionData.mid;
     ads->ShowRewardAd([mid] {
         if (PopupDailyMission::_claimInFlight) return;
         spdlog::info("DoAfterReward!");
         PopupDailyMission::_claimInFlight = true;
-        if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+        if (auto* ui = UIManager::Registered()) ui->ShowLoading();
         NetRequestDailyMissionReward::Request(mid, [](const ResPacketDailyMissionReward& res) {
             PopupDailyMission::_claimInFlight = false;
-            if (auto* ui = UIManager::Instance()) ui->HideLoading();
+            if (auto* ui = UIManager::Registered()) ui->HideLoading();
             if (NetRequestDailyMissionReward::Refused(res)) {
-                if (auto* list = dynamic_cast<PopupDailyMission*>(PopupManager::Instance()->GetCurrentPopup()))
+                if (auto* list = dynamic_cast<PopupDailyMission*>(PopupManager::Instance().GetCurrentPopup()))
                     list->missionScroll->RefreshAllItem();
                 return;
             }
@@ -85,9 +85,9 @@ void DailyMissionScrollItem::OnClickClaim() {
             player.gameInfo.daily_mission_info = res.data.daily_mission_info;
             player.SetDataByPacketUserDataInfo(res.data.user);
             DailyNotices::Shared().Raise();
-            auto* popups = PopupManager::Instance();
+            auto* popups = PopupManager::Registered();
             auto* reward = dynamic_cast<PopupGetReward*>(popups->Open(PopupType::PopupGetReward, [] {
-                if (auto* list = dynamic_cast<PopupDailyMission*>(PopupManager::Instance()->GetCurrentPopup()))
+                if (auto* list = dynamic_cast<PopupDailyMission*>(PopupManager::Instance().GetCurrentPopup()))
                     list->InitScroll();
             }));
             if (reward) reward->SetData(res.data.reward_list, RewardPopupType::Reward);

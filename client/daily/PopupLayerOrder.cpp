@@ -8,7 +8,7 @@ namespace popup_layer {
 namespace {
 
 engine::Canvas* LayerCanvas() {
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     auto* parent = popups ? popups->popupParent.Get() : nullptr;
     auto* layer = parent ? parent->Parent() : nullptr;
     return layer ? layer->GetComponent<engine::Canvas>() : nullptr;

@@ -107,7 +107,7 @@ void PopupLobbySpin::SetCloseOption(bool canClose) {
     Show(closeButton, canClose);
     useBackBlockClose = canClose;
     canBackButtonClose = canClose;
-    if (auto* popups = PopupManager::Instance()) popups->SetBackBlockBlur();
+    if (auto* popups = PopupManager::Registered()) popups->SetBackBlockBlur();
 }
 
 void PopupLobbySpin::StartCloseDelay() {
@@ -150,7 +150,7 @@ void PopupLobbySpin::OnPressStartSpin() {
         case SpinType::AdsSpin: {
             SetCloseOption(false);
             StopCloseDelay();
-            auto* ads = AdMobManager::Instance();
+            auto* ads = AdMobManager::Registered();
             const bool shown = ads && ads->ShowRewardAd([self = engine::Handle<PopupLobbySpin>(this)] {
                 auto* popup = self.Get();
                 if (!popup || popup->_awaiting || popup->AnyTurning()) return;
@@ -163,7 +163,7 @@ void PopupLobbySpin::OnPressStartSpin() {
         case SpinType::CoinSpin: {
             if (!CoinWheelAvailable()) return;
             if (player.userData.Coin() < coinSpinInfo->spin_price) {
-                PopupManager::Instance()->Open(PopupType::PopupIAPShop);
+                PopupManager::Instance().Open(PopupType::PopupIAPShop);
                 return;
             }
             SetCloseOption(false);
@@ -238,7 +238,7 @@ void PopupLobbySpin::SpinCallEndback() {
     }
     const auto& won = answer.data.reward_data;
     RefreshButtons();
-    if (auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance()->Open(PopupType::PopupGetReward))) {
+    if (auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance().Open(PopupType::PopupGetReward))) {
         reward->SetData(std::vector<PacketCommonReward>{{won.reward_type, won.reward_index, won.reward_amount}},
                         RewardPopupType::Reward);
         reward->levelUpInfo = answer.data.user_level_up_info;

@@ -9,7 +9,7 @@
 namespace {
 
 void Play(Sfx_Name sound) {
-    if (auto* sounds = SoundManager::Instance()) sounds->PlaySFX(sound);
+    if (auto* sounds = SoundManager::Registered()) sounds->PlaySFX(sound);
 }
 
 }  // namespace

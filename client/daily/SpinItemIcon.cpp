@@ -4,7 +4,7 @@
 
 void SpinItemIcon::SetData(const SpecSpinItem& item) {
     rewardData = item;
-    if (auto* sprites = UISpriteManager::Instance()) {
+    if (auto* sprites = UISpriteManager::Registered()) {
         switch (item.reward_type) {
             case 3: imageItem->sprite = sprites->exp; break;
             case 2:

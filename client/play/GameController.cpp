@@ -61,7 +61,7 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-    if (auto* sound = SoundManager::Instance()) {
+    if (auto* sound = SoundManager::Registered()) {
         sound->StopBgm();
         sound->PlayBgm(Bgm_Name::bt_ingame_bgm);
     }
@@ -77,11 +77,11 @@ void GameController::StartAsBingoLayout() {
         // The scene may have been left while the answer was on its way.
         if (auto* controller = self.Get()) controller->NetworkProcess(answer);
     });
-    if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
 }
 
 void GameController::NetworkProcess(const NetRequestGameStart::Answer& answer) {
-    if (auto* ui = UIManager::Instance()) ui->HideLoading();
+    if (auto* ui = UIManager::Registered()) ui->HideLoading();
     if (NetRequestGameStart::Refused(answer)) return;
     PacketGameStartInfo info = answer.data;
     // Fewer than none left can only mean none: the countdown then starts with the last ball.
@@ -271,7 +271,7 @@ void GameController::EndGame() {
 
 engine::Routine GameController::ProcessEndGame() {
     co_await engine::WaitSeconds{resultPopupDelay};
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     Popup* popup = popups ? popups->Open(PopupType::PopupGameQuit) : nullptr;
     if (auto* result = dynamic_cast<IGameResultPopup*>(popup))
         result->SetPopup(Locator().CardsCollection().GetBingoUIIDatas());

@@ -22,9 +22,8 @@ void GameEffectManager::OnDestroy() {
 
 engine::GameObject* GameEffectManager::Generate(const std::vector<engine::Template>& list, int kind,
                                                 engine::GameObject& parent) {
-    auto* pool = ObjectGenerator::Instance();
-    if (!pool || kind < 0 || kind >= static_cast<int>(list.size())) return nullptr;
-    return pool->GenerateObject(&list[static_cast<std::size_t>(kind)], &parent);
+    if (kind < 0 || kind >= static_cast<int>(list.size())) return nullptr;
+    return ObjectGenerator::Instance().GenerateObject(&list[static_cast<std::size_t>(kind)], &parent);
 }
 
 engine::GameObject* GameEffectManager::ShowIdleEffect(IdleEffectType kind, engine::GameObject& parent) {
@@ -43,7 +42,7 @@ void GameEffectManager::ShowFlyingEffect(FlyingEffectType kind, engine::GameObje
     engine::Tweens::Kill(*object);
     engine::Handle<engine::GameObject> flying(*object);
     engine::Tweens::Move(*object, destination, flyingTime).OnComplete([flying] {
-        auto* pool = ObjectGenerator::Instance();
+        auto* pool = ObjectGenerator::Registered();
         if (auto* arrived = flying.Get(); arrived && pool) pool->UnActiveObject(*arrived);
     });
 }
@@ -53,5 +52,5 @@ void GameEffectManager::SetMarkImage(engine::GameObject& mark, bool isCenter, in
 }
 
 void GameEffectManager::GiveBack(engine::GameObject& effect) {
-    if (auto* pool = ObjectGenerator::Instance()) pool->UnActiveObject(effect);
+    if (auto* pool = ObjectGenerator::Registered()) pool->UnActiveObject(effect);
 }

@@ -4,13 +4,14 @@
 
 #include "client/net/NetRequestsAccount.h"
 #include "tests/client/play/PlayFixture.h"
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
 
 namespace {
 
 using play_test::PlayFixture;
 using namespace testing_server;
+using testkit::TempDir;
 
 // How the player treats the called numbers.
 enum class Daubs { Every, None, EveryWithOneMiss };
@@ -77,7 +78,7 @@ protected:
 TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
     const auto& c = GetParam();
     OpenMatch(c.cards);
-    ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance()->IsLoadingShown(); }, 100));
+    ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
     AwaitAnswers();
     ASSERT_TRUE(match.gameStartInfo);
     ASSERT_EQ(Cells().size(), 25u * c.cards);

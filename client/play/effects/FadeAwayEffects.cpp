@@ -10,5 +10,5 @@ void FadeAwayEffectBase::OnEnable() {
 
 engine::Routine FadeAwayEffectBase::Wait() {
     co_await engine::WaitSeconds{delay};
-    if (auto* pool = ObjectGenerator::Instance()) pool->UnActiveObject(GetGameObject());
+    if (auto* pool = ObjectGenerator::Registered()) pool->UnActiveObject(GetGameObject());
 }

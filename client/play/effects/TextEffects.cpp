@@ -33,7 +33,7 @@ engine::Routine TextEffectBase::Fade() {
     co_await engine::WaitSeconds{delay};
     FadeTo(0, fadeOutDuration);
     co_await engine::WaitSeconds{fadeOutDuration};
-    if (auto* pool = ObjectGenerator::Instance()) pool->UnActiveObject(GetGameObject());
+    if (auto* pool = ObjectGenerator::Registered()) pool->UnActiveObject(GetGameObject());
 }
 
 engine::Routine TextEffectBase::ScaleIn() {

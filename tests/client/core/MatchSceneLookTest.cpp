@@ -15,6 +15,7 @@
 #include "client/core/scene/views/GeneratedNumberView.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/play/GameEffectManager.h"
+#include "client/ui/ObjectGenerator.h"
 #include "protocol/WireNumbers.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -82,7 +83,9 @@ protected:
             canvas.AddComponent<engine::CanvasScaler>();
             canvas.AddComponent<engine::GraphicRaycaster>();
             scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
-            scene.CreateObject("Effects").AddComponent<GameEffectManager>();
+            auto& effects = scene.CreateObject("Effects");
+            effects.AddComponent<ObjectGenerator>();
+            effects.AddComponent<GameEffectManager>();
             Core::CoreSceneObjects::Build(canvas, match);
             // Where the gauge's items fly from: below the cards.
             auto& gauge = canvas.AddChild("ItemGauge");

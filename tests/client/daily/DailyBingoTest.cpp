@@ -93,7 +93,7 @@ TEST_F(DailyBingo, NoBallsOpensTheVideoOfferWhichGivesBalls) {
     ASSERT_EQ(Top(), PopupType::PopupDailyBingoNoBalls);
     EXPECT_FALSE(popup->AwaitingAnswer()) << "nothing is sent without balls";
 
-    auto* noBalls = dynamic_cast<PopupDailyBingoNoBalls*>(PopupManager::Instance()->GetCurrentPopup());
+    auto* noBalls = dynamic_cast<PopupDailyBingoNoBalls*>(PopupManager::Instance().GetCurrentPopup());
     noBalls->OnClickFriend();   // nothing to open yet
     EXPECT_EQ(Top(), PopupType::PopupDailyBingoNoBalls);
     noBalls->OnClickAd();
@@ -128,7 +128,7 @@ TEST_F(DailyBingo, TheDayRunningOutReturnsToTheLobbyOnceAndPutsTheLayerBack) {
     EXPECT_EQ(toLobby, 1) << "asked once";
     EXPECT_EQ(popup->remainTimeText->text, "00:00");
     // The scene switch closes every popup without their close actions: the layer still goes back.
-    PopupManager::Instance()->CloseAllPopup();
+    PopupManager::Instance().CloseAllPopup();
     engine.StepFrames(1);
     EXPECT_EQ(popup_layer::CurrentOrder(), PopupManager::sortingOrder);
 

@@ -26,16 +26,15 @@
 #include "client/result/ResultPopups.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
-#include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/PopupManager.h"
-#include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/HouseAdNetwork.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace daily_test {
 
@@ -60,16 +59,13 @@ protected:
         engine.SetScreenSize({720, 1280});
         auto& services = engine.PersistentScene().CreateObject("Services");
         services.AddComponent<engine::EventSystem>();
-        services.AddComponent<ObjectGenerator>();
-        services.AddComponent<UIManager>();
-        services.AddComponent<PopupList>();
-        services.AddComponent<PopupManager>();
+        AddUiServices(services);
         services.AddComponent<AdMobManager>();
         services.AddComponent<GameEffectManager>();   // the daily card daubs and bursts through it
         engine.StepFrames(1);
         DayClock::SetNow(std::chrono::system_clock::now());   // each test's engine starts its clock anew
-        ResultPopups::Register(*PopupList::Instance(), {&match, [] {}, [] {}});
-        DailyPopups::Register(*PopupList::Instance(), {[this] { ++toLobby; }});
+        ResultPopups::Register(PopupList::Instance(), {&match, [] {}, [] {}});
+        DailyPopups::Register(PopupList::Instance(), {[this] { ++toLobby; }});
 
         bool done = false;
         NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin& res) {
@@ -156,11 +152,11 @@ protected:
 
     template <class T>
     T* Open(PopupType type) {
-        return dynamic_cast<T*>(PopupManager::Instance()->Open(type));
+        return dynamic_cast<T*>(PopupManager::Instance().Open(type));
     }
-    PopupType Top() { return PopupManager::Instance()->GetCurrentPopupType(); }
+    PopupType Top() { return PopupManager::Instance().GetCurrentPopupType(); }
     void CloseTop() {
-        if (auto* top = PopupManager::Instance()->GetCurrentPopup()) top->OnPopupClose();
+        if (auto* top = PopupManager::Instance().GetCurrentPopup()) top->OnPopupClose();
         engine.StepFrames(1);
     }
 
@@ -183,7 +179,7 @@ protected:
         return user.value(member, -1);
     }
 
-    testing_server::TempDir dir{"bingo-daily"};
+    testkit::TempDir dir{"bingo-daily"};
     std::unique_ptr<testing_server::ServerProcess> server;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<SpecDataManager> spec;

@@ -76,7 +76,7 @@ public:
         Wheel(*spin, "spin_ad", true);
         Save("spin_coin_idle");
         Wheel(*spin, "spin_coin", false);
-        PopupManager::Instance()->CloseAllPopup();
+        PopupManager::Instance().CloseAllPopup();
 
         SetStored("ball", 60);
         FetchDailyBingo();
@@ -99,7 +99,7 @@ public:
         Save("bingo_line");
         Run(1.0);
         Save("bingo_line_reward");
-        PopupManager::Instance()->CloseAllPopup();
+        PopupManager::Instance().CloseAllPopup();
         SetStored("ball", 0);
         FetchDailyBingo();
         bingo = Open<PopupDailyBingo>(PopupType::PopupDailyBingo);
@@ -107,7 +107,7 @@ public:
         bingo->OnClickCallBingoBall();
         Run(0.5);
         Save("bingo_no_balls");
-        PopupManager::Instance()->CloseAllPopup();
+        PopupManager::Instance().CloseAllPopup();
 
         FetchGameInfo();
         Open<PopupDailyMission>(PopupType::PopupDailyMission);

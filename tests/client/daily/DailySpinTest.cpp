@@ -53,7 +53,7 @@ TEST_F(DailySpin, FreeThenVideoThenCoinEachPaysWhatTheWheelShows) {
     popup->OnPressStartSpin();   // pressed again while it turns: nothing more is sent
     const int won = SpinToTheEnd(*popup, true);
     const auto& prize = popup->freeSpinInfo->items.at(won);
-    auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance()->GetCurrentPopup());
+    auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance().GetCurrentPopup());
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->rewardIconList[0]->textCount->text, std::to_string(prize.reward_amount))
         << "the prize shown is the segment the wheel stopped on";
@@ -74,7 +74,7 @@ TEST_F(DailySpin, FreeThenVideoThenCoinEachPaysWhatTheWheelShows) {
 
     // No video to show: nothing is sent and closing is allowed again.
     ads.SetFailFills(true);
-    AdMobManager::Instance()->ShowRewardAd([] {});   // spends the loaded one
+    AdMobManager::Instance().ShowRewardAd([] {});   // spends the loaded one
     FinishVideo(false);
     popup->OnPressStartSpin();
     EXPECT_FALSE(VideoShowing());
