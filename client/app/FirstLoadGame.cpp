@@ -9,6 +9,7 @@
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
 #include "client/result/ResultPopups.h"
+#include "client/store/ShopPopups.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
@@ -47,6 +48,7 @@ void FirstLoadGame::Awake() {
 // ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
+    ShopPopups::Register(*PopupList::Instance());
     if (auto* match = Installed<GameDataManager>()) {
         // Until the lobby exists a finished match goes back to the title.
         auto load = [](SceneType scene) {

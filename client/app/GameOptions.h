@@ -15,4 +15,5 @@ struct GameOptions {
     bool debugLog = false;
     std::optional<std::uint64_t> seed;  // none: from the system's entropy
     bool adsFailToFill = false;        // every ad request fails, for tests
+    std::string storeMode = "normal";  // the sandbox store: normal, deferred or failing
 };
