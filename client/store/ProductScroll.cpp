@@ -55,6 +55,7 @@ void ProductScrollItem::Refresh() {
         productImage->sprite = row.spriteType == ProductSpriteType::Coin ? sprites->GetStepCoinSprite(index)
                                                                           : sprites->GetStepPowerUpSprite(index);
         // The picture at its own size, within the row's picture box.
+        adIconImage->sprite = row.spriteType == ProductSpriteType::Coin ? sprites->coinAd : sprites->powerUpAd;
         productImage->SetNativeSize();
         auto& t = productImage->GetTransform();
         engine::Vec2 size = t.SizeDelta();

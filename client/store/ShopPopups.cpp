@@ -27,9 +27,9 @@ engine::Button& Button(engine::GameObject& parent, std::string name, std::string
 
 engine::Text& LabelOf(engine::Button& button) { return *button.GetGameObject().Find("Text")->GetComponent<engine::Text>(); }
 
-engine::GameObject& Badge(engine::GameObject& row, std::string name, std::string text, engine::Color color) {
-    auto& badge = ui::AddImage(row, std::move(name), "badge", {{0, 1}, {92, -14}, {170, 44}});
-    badge.SetColor(color);
+// Each badge in a picture of its own colour: tinting the red one would darken it.
+engine::GameObject& Badge(engine::GameObject& row, std::string name, std::string text, std::string_view sprite) {
+    auto& badge = ui::AddImage(row, std::move(name), sprite, {{0, 1}, {92, -14}, {170, 44}});
     auto& label = ui::AddText(badge.GetGameObject(), "Text", std::move(text), {{0.5f, 0.5f}, {0, 2}, {150, 36}}, 22);
     label.bestFit = true;
     label.maxSize = 22;
@@ -67,9 +67,9 @@ engine::Template ProductRow() {
                 LabelOf(ad).GetTransform().SetSizeDelta({110, 72});
                 row.adIconImage = &ui::AddImage(ad.GetGameObject(), "Icon", "coinAd", {{0, 0.5f}, {44, 2}, {60, 60}});
                 row.adIconImage->raycastTarget = false;
-                row.mostObj = &Badge(root, "Most", "MOST POPULAR", {235, 80, 110, 255});
-                row.bestObj = &Badge(root, "Best", "BEST VALUE", {250, 150, 30, 255});
-                row.freeObj = &Badge(root, "Free", "FREE", {60, 180, 90, 255});
+                row.mostObj = &Badge(root, "Most", "MOST POPULAR", "badge");
+                row.bestObj = &Badge(root, "Best", "BEST VALUE", "button_yellow");
+                row.freeObj = &Badge(root, "Free", "FREE", "button_green");
             }};
 }
 
