@@ -10,6 +10,7 @@
 #include "client/app/SceneControlManager.h"
 #include "client/daily/DailyPopups.h"
 #include "client/result/ResultPopups.h"
+#include "client/store/ShopPopups.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
@@ -48,6 +49,7 @@ void FirstLoadGame::Awake() {
 // ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(PopupList::Instance());
+    ShopPopups::Register(PopupList::Instance());
     auto load = [](SceneType scene) {
         if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
     };

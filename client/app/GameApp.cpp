@@ -131,6 +131,11 @@ int GameApp::Run(const GameOptions& options) {
         std::fprintf(stderr, "bingo: --size wants WIDTHxHEIGHT, such as 540x960\n");
         return 2;
     }
+    const auto storeMode = platform::SandboxStore::ParseMode(options.storeMode);
+    if (!storeMode) {
+        std::fprintf(stderr, "bingo: --store-mode wants normal, deferred or failing\n");
+        return 2;
+    }
     std::optional<std::filesystem::path> givenDir;
     if (!options.dataDir.empty()) givenDir = options.dataDir;
     auto dataDir = platform::DataDir::Resolve(givenDir);
@@ -153,7 +158,7 @@ int GameApp::Run(const GameOptions& options) {
 
     // Everything the scenes reach is made before the engine and outlives it.
     auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
-                                        options.adsFailToFill);
+                                        options.adsFailToFill, *storeMode);
     if (!services) return 1;
     engine::Vec2 output = renderer.OutputSize();
     GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");

@@ -17,4 +17,5 @@ struct GameOptions {
     bool autoplay = false;              // that match daubs every called number by itself
     std::optional<std::uint64_t> seed;  // none: from the system's entropy
     bool adsFailToFill = false;        // every ad request fails, for tests
+    std::string storeMode = "normal";  // the sandbox store: normal, deferred or failing
 };

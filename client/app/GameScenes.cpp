@@ -7,6 +7,7 @@
 #include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
 #include "client/store/AdMobManager.h"
+#include "client/store/IAPManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/play/MatchScreen.h"
 #include "client/ui/IngameSpriteManager.h"
@@ -51,6 +52,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     AddUiServices(services);
     services.AddComponent<SceneControlManager>();
     services.AddComponent<AdMobManager>();
+    services.AddComponent<IAPManager>();
     return services;
 }
 

@@ -30,6 +30,15 @@ void FillRewardIcons(const std::vector<RewardItemIcon*>& icons, const std::vecto
     if (rewards.size() > icons.size()) spdlog::warn("reward popup: {} rewards, {} shown", rewards.size(), icons.size());
 }
 
+PopupGetReward* OpenRewardList(const std::vector<PacketCommonReward>& rewards, RewardPopupType type) {
+    auto* popups = PopupManager::Registered();
+    if (!popups) return nullptr;
+    auto* popup = dynamic_cast<PopupGetReward*>(
+        popups->Open(rewards.size() > 4 ? PopupType::PopupGetPowerUp : PopupType::PopupGetReward));
+    if (popup) popup->SetData(rewards, type);
+    return popup;
+}
+
 void PopupGetReward::SetData(const std::optional<std::vector<PacketCommonReward>>& rewards, RewardPopupType type) {
     currentRewardPopupType = type;
     levelUpInfo.reset();
