@@ -17,6 +17,7 @@
 #include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/PopupManager.h"
+#include "client/ui/UiServices.h"
 #include "client/ui/UIManager.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
@@ -44,10 +45,7 @@ struct Shop {
         engine.SetScreenSize({720, 1280});
         auto& services = engine.PersistentScene().CreateObject("Services");
         services.AddComponent<engine::EventSystem>();
-        services.AddComponent<ObjectGenerator>();
-        services.AddComponent<UIManager>();
-        services.AddComponent<PopupList>();
-        services.AddComponent<PopupManager>();
+        AddUiServices(services);
         engine.StepFrames(1);
         FirstLoadGame::FillSpriteHolders(*art);
         ShopPopups::Register(PopupList::Instance());
