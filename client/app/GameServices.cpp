@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/analytics/AppEventUpload.h"
 #include "client/app/SceneControlManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
@@ -37,6 +38,22 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
     NetworkManager::SetInstance(services->_network.get());
     services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
     AdMobManager::Install(services->_ads.get());
+    services->_eventLog = std::make_unique<platform::QueuedAppEventLog>(
+        dataDir / "app-events.queue", AppEventUpload::Sender(),
+        [] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); },
+        platform::AppEventQueueSettings{.batchSize = AppEventUpload::kBatchSize});
+    services->_events = std::make_unique<AppEventManager>(
+        *services->_eventLog,
+        AppEventCommonParameters({.player = services->_player.get(),
+                                  .spec = services->_spec.get(),
+                                  .match = services->_match.get(),
+                                  .inMatchScene =
+                                      [] {
+                                          auto* scenes = SceneControlManager::Registered();
+                                          return scenes && scenes->currentSceneType == SceneType::BingoGame;
+                                      },
+                                  .now = [] { return std::chrono::system_clock::now(); }}));
+    AppEventManager::Install(services->_events.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -47,6 +64,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 }
 
 GameServices::~GameServices() {
+    AppEventManager::Install(nullptr);
     AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     GameDataManager::SetInstance(nullptr);
@@ -67,6 +85,7 @@ void GameServices::Poll() {
     if (_localServer && !_told && (_localServer->Failed() || !_localServer->DamagedDatabase().empty()))
         TellOfLocalServer();
     _network->Poll();
+    _eventLog->Poll(std::chrono::steady_clock::now());
 }
 
 void GameServices::TellOfLocalServer() {
