@@ -57,6 +57,8 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
         s.loginPerMinutePerDevice = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "login_per_minute_per_address")
         s.loginPerMinutePerAddress = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
+    else if (name == "event_batches_per_minute")
+        s.eventBatchesPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
     else if (name == "db_pool") s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
     else if (name == "access_log") s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
@@ -69,7 +71,7 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "threads", "db_pool", "access_log", "ball_seconds",
+                              "login_per_minute_per_address", "event_batches_per_minute", "threads", "db_pool", "access_log", "ball_seconds",
                               "rank_refresh", "test_clock"};
 
 std::string EnvName(const std::string& name) {

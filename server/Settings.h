@@ -27,6 +27,7 @@ struct Settings {
     std::size_t bodyLimit = 64 * 1024;
     int loginPerMinutePerDevice = 10;
     int loginPerMinutePerAddress = 600;
+    int eventBatchesPerMinute = 60;  // analytics batches per player
     int threads = 128;
     int dbPool = 16;
     bool accessLog = true;
