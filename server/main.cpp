@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     auto* report = app.add_subcommand("report", "print per UTC day: active and new players, matches, cards per "
                                                 "match, purchases and revenue, videos, spins, puzzle completions");
     report->add_option("--days", reportDays, "how many days up to today (default 7)")->check(CLI::Range(1, 3660));
-    app.fallthrough();
+    report->fallthrough();  // --db and --config after the word report, as before it
     CLI11_PARSE(app, argc, argv);
 
     spdlog::set_default_logger(spdlog::stderr_logger_mt("bingo-server"));
