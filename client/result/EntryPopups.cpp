@@ -1,5 +1,7 @@
 #include "client/result/EntryPopups.h"
 
+#include "client/analytics/AppEventManager.h"
+
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
@@ -94,6 +96,7 @@ void PopupPowerUp::OnPressGetPowerUpByReward() {
 }
 
 void PopupPowerUp::DoAfterReward() {
+    if (auto* events = AppEventManager::Installed()) events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Game_Start_Popup);
     if (auto* ui = UIManager::Instance()) ui->ShowLoading();
     NetRequestAdReward::Request(1, [this, life = LifeToken()](const ResPacketAdReward& res) {
         if (!life.expired()) NetworkProcess(res);
@@ -104,7 +107,6 @@ void PopupPowerUp::NetworkProcess(const ResPacketAdReward& res) {
     if (auto* ui = UIManager::Instance()) ui->HideLoading();
     if (NetRequestAdReward::Refused(res)) return;
     PlayerDataManager::Instance().SetDataByPacketUserDataInfo(res.data.user);
-    spdlog::info("ad watched: Game_Start_Popup");
     auto* popups = PopupManager::Instance();
     if (!popups) return;
     const auto type = res.data.reward_list.size() > 4 ? PopupType::PopupGetPowerUp : PopupType::PopupGetReward;
