@@ -1,8 +1,9 @@
 #pragma once
-// The 32 server commands. Every command is a POST of its request record to its path; the
+// The 33 server commands. Every command is a POST of its request record to its path; the
 // answer is its answer record. Only the spec commands and the sign-in go without the token:
 // they are sent before the player has signed in.
 #include "protocol/AccountRecords.h"
+#include "protocol/AppEventRecords.h"
 #include "protocol/Command.h"
 #include "protocol/LobbyRecords.h"
 #include "protocol/MatchRecords.h"
@@ -53,6 +54,7 @@ PROTOCOL_COMMAND(DailyMissionReward, "/api/v1/lobby/get_daily_mission_reward", w
 PROTOCOL_COMMAND(BuyItem, "/api/v1/shop/buy_item", withToken, "")
 PROTOCOL_COMMAND(AdReward, "/api/v1/shop/ad_reward", withToken, "")
 PROTOCOL_COMMAND(SetUserPayment, "/api/v1/shop/set_user_payment", withToken, "")
+PROTOCOL_COMMAND(AppEvents, "/api/v1/analytics/app_events", withToken, "")
 
 #undef PROTOCOL_COMMAND
 
@@ -63,12 +65,12 @@ inline constexpr std::tuple kAll{
     GetSpecData_ShopItem, GetSpecData_StarterPack, GetSpecData_Mission, UserLogin, UserInfo,
     UserFriendList, UserAddFriend, UserMessage, UserMessageAccept, UserMessageDelete,
     UserRequestBingo, ResetUser, GameStart, GameEnd, GamePuzzleClaim, GetDailyBingoData, CallBall,
-    GetGameInfo, LobbySpin, DailyMissionReward, BuyItem, AdReward, SetUserPayment};
+    GetGameInfo, LobbySpin, DailyMissionReward, BuyItem, AdReward, SetUserPayment, AppEvents};
 
 // The same as a plain table.
 inline constexpr auto kTable = std::apply(
     [](const auto&... command) { return std::array<CommandInfo, sizeof...(command)>{command...}; }, kAll);
 
-static_assert(kTable.size() == 32);
+static_assert(kTable.size() == 33);
 
 }  // namespace protocol::commands

@@ -82,6 +82,28 @@ base::Status Read(const Json& json, Grid& out) {
     return {};
 }
 
+base::Status Read(const Json& json, AppEventParams& out) {
+    out.values.clear();
+    if (json.is_null()) return {};
+    if (!json.is_object()) return base::Error{": expected an object"};
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string()) {
+            out.values[key] = value.get<std::string>();
+        } else if (value.is_number_float()) {
+            double number = 0;
+            if (auto read = Read(value, number); !read) return base::Error{At(key.c_str(), read.ErrorText())};
+            out.values[key] = number;
+        } else if (value.is_number()) {
+            int number = 0;
+            if (auto read = Read(value, number); !read) return base::Error{At(key.c_str(), read.ErrorText())};
+            out.values[key] = number;
+        } else {
+            return base::Error{At(key.c_str(), ": expected a number or a text")};
+        }
+    }
+    return {};
+}
+
 Json Write(int value) { return value; }
 Json Write(bool value) { return value; }
 Json Write(double value) { return value; }
@@ -95,6 +117,12 @@ Json Write(const Grid& value) {
     Json rows = Json::array();
     for (const auto& row : value) rows.push_back(Json(row));
     return rows;
+}
+
+Json Write(const AppEventParams& value) {
+    Json object = Json::object();
+    for (const auto& [key, entry] : value.values) std::visit([&](const auto& v) { object[key] = v; }, entry);
+    return object;
 }
 
 std::string Describe(const std::string& failure) {

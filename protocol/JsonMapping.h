@@ -4,6 +4,7 @@
 // none, and a member of the wrong type fails the whole read with a message naming its path.
 // Nothing here throws: a failed read is a result with an error text.
 #include "base/ErrorOr.h"
+#include "protocol/AppEventParams.h"
 #include "protocol/DateTime.h"
 #include "protocol/Grid.h"
 #include "protocol/WireFields.h"
@@ -51,6 +52,7 @@ base::Status Read(const Json& json, double& out);
 base::Status Read(const Json& json, std::string& out);
 base::Status Read(const Json& json, DateTime& out);
 base::Status Read(const Json& json, Grid& out);
+base::Status Read(const Json& json, AppEventParams& out);
 template <class T>
 base::Status Read(const Json& json, std::vector<T>& out);
 template <class T>
@@ -64,6 +66,7 @@ Json Write(double value);
 Json Write(const std::string& value);
 Json Write(const DateTime& value);
 Json Write(const Grid& value);
+Json Write(const AppEventParams& value);
 template <class T>
 Json Write(const std::vector<T>& values);
 template <class T>

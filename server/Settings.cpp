@@ -58,6 +58,8 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
         s.loginPerMinutePerDevice = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "login_per_minute_per_address")
         s.loginPerMinutePerAddress = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
+    else if (name == "event_batches_per_minute")
+        s.eventBatchesPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "admin_per_minute") s.adminPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000)));
     else if (name == "request_deadline") s.requestDeadline = TRY(Seconds(name, value));
     else if (name == "keep_alive") s.keepAlive = static_cast<int>(TRY(Number(name, value, 0, 3600)));
@@ -73,7 +75,7 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "admin_per_minute", "request_deadline", "keep_alive",
+                              "login_per_minute_per_address", "event_batches_per_minute", "admin_per_minute", "request_deadline", "keep_alive",
                               "threads", "db_pool", "access_log", "ball_seconds", "rank_refresh", "test_clock"};
 
 std::string EnvName(const std::string& name) {

@@ -28,6 +28,7 @@ struct Settings {
     int loginPerMinutePerDevice = 10;
     int loginPerMinutePerAddress = 600;
     int adminPerMinute = 10;  // admin password attempts per address and per player
+    int eventBatchesPerMinute = 60;  // analytics batches per player
     int threads = 128;
     double requestDeadline = 10.0;  // seconds a request's headers and body may take to arrive
     int keepAlive = 5;              // seconds an idle connection is kept open for its next request

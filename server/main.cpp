@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "server/Report.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/db/Migrations.h"
@@ -89,6 +90,14 @@ int Run(server::Settings& settings, bool resetDamagedDb) {
     return 0;
 }
 
+// The operator's daily figures, on the server's database (migrated first, as a server would).
+int Report(const server::Settings& settings, int days) {
+    auto store = server::Store::Open(settings.db, 1);
+    server::Migrate(*store, server::EmbeddedMigrations());
+    std::fputs(server::DailyReport(*store, days, std::chrono::system_clock::now()).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +112,11 @@ int main(int argc, char** argv) {
     app.add_flag("--reset-damaged-db", resetDamagedDb,
                  "when the SQLite file is damaged, move it aside and start with a fresh one (for the game's own "
                  "local server, never for shared data)");
+    int reportDays = 7;
+    auto* report = app.add_subcommand("report", "print per UTC day: active and new players, matches, cards per "
+                                                "match, purchases and revenue, videos, spins, puzzle completions");
+    report->add_option("--days", reportDays, "how many days up to today (default 7)")->check(CLI::Range(1, 3660));
+    report->fallthrough();  // --db and --config after the word report, as before it
     CLI11_PARSE(app, argc, argv);
 
     spdlog::set_default_logger(spdlog::stderr_logger_mt("bingo-server"));
@@ -139,6 +153,7 @@ int main(int argc, char** argv) {
             spdlog::error("{}", checked.ErrorText());
             return 1;
         }
+        if (report->parsed()) return Report(settings, reportDays);
         return Run(settings, resetDamagedDb);
     } catch (const std::exception& e) {
         spdlog::error("{}", e.what());

@@ -228,12 +228,40 @@ void BM_GuestSignupSqlite(benchmark::State& state) {
     }
 }
 
+// Analytics batches of 100 events each from every connection's player, on SQLite; each
+// connection numbers its own events, so every batch stores 100 new rows.
+void BM_EventBatchesSqlite(benchmark::State& state) {
+    constexpr int kEventsPerBatch = 100;
+    for (auto _ : state) {
+        TempDir dir("bingo-bench");
+        auto env = BenchEnv();
+        env["BINGO_EVENT_BATCHES_PER_MINUTE"] = "1000000000";
+        ServerProcess server(SqliteUrl(dir), dir.Path(), env);
+        const auto players = SignInPlayers(server, "bench-events-");
+        auto next = [&](int c, std::size_t n) {
+            nlohmann::json events = nlohmann::json::array();
+            for (int i = 0; i < kEventsPerBatch; ++i)
+                events.push_back({{"seq", static_cast<int>(n) * kEventsPerBatch + i},
+                                  {"name", "BINGO_STARTED"},
+                                  {"value", 1},
+                                  {"at", "2024-03-06T10:00:00Z"},
+                                  {"params", {{"PLAYER_UID", players[static_cast<std::size_t>(c)].uid},
+                                              {"PLATFORM", "Mobile Android"}, {"PLAYER_LEVEL", 7},
+                                              {"BINGO_CARD_TYPE", 4}, {"PUZZLE_TYPE", "Sunny Farm"}}}});
+            nlohmann::json body{{"source", "bench-" + std::to_string(c)}, {"dropped", 0}, {"events", events}};
+            return LoadRequest{"/api/v1/analytics/app_events", body.dump(), players[static_cast<std::size_t>(c)].token};
+        };
+        Record(state, "events_sqlite", RunLoad(server.Port(), kConnections, kRun, kMaxRequests, next), kEventsPerBatch);
+    }
+}
+
 // The first info run captures the answer body the bare server then serves.
 BENCHMARK(BM_Sqlite)->Arg(0)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Sqlite)->Arg(1)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Postgres)->Arg(0)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Postgres)->Arg(1)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_GuestSignupSqlite)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_EventBatchesSqlite)->Iterations(1)->UseManualTime();
 
 void Print(const bench::Results&) {
     std::printf("# the machine is shared with other work: absolute rates drift; ratios are measured interleaved\n");
@@ -270,6 +298,10 @@ void Print(const bench::Results&) {
     const double signups = measured["signup_sqlite"].requestsPerSecond;
     std::printf("# guest sign-ups %.0f /s\n", signups);
     bench::Figure("server_guest_signups_sqlite", signups / kSignupTarget, "of 5000/s", ">= 1");
+    const auto& events = measured["events_sqlite"];
+    std::printf("# analytics events %.0f /s in batches of 100\n", events.requestsPerSecond);
+    bench::Figure("server_events_sqlite", events.requestsPerSecond / 100'000, "of 100,000/s", ">= 1");
+    bench::Figure("server_events_failed_sqlite", events.failed, "of batches", "0");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/analytics/AppEventUpload.h"
 #include "client/app/SceneControlManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
@@ -55,6 +56,22 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
                                         [kept](const std::string& json) { kept->WriteRecord(LocalKeys::StorePurchases, json); }},
         std::move(key), storeMode);
     IAPManager::Install(services->_store.get());
+    services->_eventLog = std::make_unique<platform::QueuedAppEventLog>(
+        dataDir / "app-events.queue", AppEventUpload::Sender(),
+        [] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); },
+        platform::AppEventQueueSettings{.batchSize = AppEventUpload::kBatchSize});
+    services->_events = std::make_unique<AppEventManager>(
+        *services->_eventLog,
+        AppEventCommonParameters({.player = services->_player.get(),
+                                  .spec = services->_spec.get(),
+                                  .match = services->_match.get(),
+                                  .inMatchScene =
+                                      [] {
+                                          auto* scenes = SceneControlManager::Registered();
+                                          return scenes && scenes->currentSceneType == SceneType::BingoGame;
+                                      },
+                                  .now = [] { return std::chrono::system_clock::now(); }}));
+    AppEventManager::Install(services->_events.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -66,6 +83,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 
 GameServices::~GameServices() {
     IAPManager::Install(nullptr);
+    AppEventManager::Install(nullptr);
     AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     // Its kept-alive connection first: the local server, told to stop, waits for it to close.
@@ -88,6 +106,7 @@ void GameServices::Poll() {
     if (_localServer && !_told && (_localServer->Failed() || !_localServer->DamagedDatabase().empty()))
         TellOfLocalServer();
     _network->Poll();
+    _eventLog->Poll(std::chrono::steady_clock::now());
 }
 
 void GameServices::PollAwaitingServer() {

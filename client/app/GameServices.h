@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/app/LocalServer.h"
 #include "client/data/LocalStorage.h"
 #include "client/data/PlayerDataManager.h"
@@ -11,6 +12,7 @@
 #include "client/net/NetworkManager.h"
 #include "platform/HouseAdNetwork.h"
 #include "platform/SandboxStore.h"
+#include "platform/QueuedAppEventLog.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
 // them installed: the device's stored records, the design tables, the player's data, the match
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<LocalServer> _localServer;
     std::unique_ptr<platform::HouseAdNetwork> _ads;
     std::unique_ptr<platform::SandboxStore> _store;
+    std::unique_ptr<platform::QueuedAppEventLog> _eventLog;
+    std::unique_ptr<AppEventManager> _events;
     bool _serverKnown = false;
     bool _told = false;
 };

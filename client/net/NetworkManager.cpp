@@ -48,6 +48,12 @@ void NetworkManager::PostWithToken(std::shared_ptr<WebCommandBase> cmd) {
     _api.PostWithToken(std::move(cmd), _token);
 }
 
+bool NetworkManager::PostInBackground(std::shared_ptr<WebCommandBase> cmd, RestApi::Failed failed) {
+    if (_token.empty() || _url.empty()) return false;
+    _api.PostWithToken(std::move(cmd), _token, std::move(failed));
+    return true;
+}
+
 void NetworkManager::PostWithoutToken(std::shared_ptr<WebCommandBase> cmd) { _api.Post(std::move(cmd)); }
 
 bool NetworkManager::Refused(const ResPacketBase& answer, OnRefusal how) {

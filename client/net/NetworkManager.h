@@ -61,6 +61,9 @@ public:
 
     void PostWithToken(std::shared_ptr<WebCommandBase> cmd);
     void PostWithoutToken(std::shared_ptr<WebCommandBase> cmd);
+    // For the game's background work (analytics): a failed exchange goes to `failed`, never to
+    // the connection-lost path. False, sending nothing, before sign-in.
+    bool PostInBackground(std::shared_ptr<WebCommandBase> cmd, RestApi::Failed failed);
 
     // Once per frame: advances the exchanges and runs the callbacks of those that ended.
     void Poll() { _http.Poll(); }

@@ -8,17 +8,22 @@
 RestApi::RestApi(platform::HttpClient& http, Failed failed) : _http(http), _failed(std::move(failed)) {}
 
 void RestApi::Post(std::shared_ptr<WebCommandBase> cmd) {
-    Send(std::move(cmd), {{"Content-Type", "application/json"}});
+    Send(std::move(cmd), {{"Content-Type", "application/json"}}, _failed);
 }
 
 void RestApi::PostWithToken(std::shared_ptr<WebCommandBase> cmd, const std::string& token) {
-    Send(std::move(cmd), {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}});
+    PostWithToken(std::move(cmd), token, _failed);
 }
 
-void RestApi::Send(std::shared_ptr<WebCommandBase> cmd, platform::HttpHeaders headers) {
+void RestApi::PostWithToken(std::shared_ptr<WebCommandBase> cmd, const std::string& token, Failed failed) {
+    Send(std::move(cmd), {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + token}},
+         std::move(failed));
+}
+
+void RestApi::Send(std::shared_ptr<WebCommandBase> cmd, platform::HttpHeaders headers, Failed failed) {
     std::string body = cmd->GetReqPacketBase().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string url = cmd->URL;
-    _http.Post(url, headers, std::move(body), [cmd = std::move(cmd), failed = _failed](const platform::HttpAnswer& answer) {
+    _http.Post(url, headers, std::move(body), [cmd = std::move(cmd), failed = std::move(failed)](const platform::HttpAnswer& answer) {
         if (!answer.transportOk) {
             spdlog::debug(" <<< {} failed: {}", cmd->URL, answer.error);
             failed(answer.error);

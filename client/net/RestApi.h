@@ -17,9 +17,11 @@ public:
 
     void Post(std::shared_ptr<WebCommandBase> cmd);
     void PostWithToken(std::shared_ptr<WebCommandBase> cmd, const std::string& token);
+    // The same, with this command's failures going to `failed` instead.
+    void PostWithToken(std::shared_ptr<WebCommandBase> cmd, const std::string& token, Failed failed);
 
 private:
-    void Send(std::shared_ptr<WebCommandBase> cmd, platform::HttpHeaders headers);
+    void Send(std::shared_ptr<WebCommandBase> cmd, platform::HttpHeaders headers, Failed failed);
 
     platform::HttpClient& _http;
     Failed _failed;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/core/rules/SoundPlayer.h"
 #include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/scene/views/EffectsService.h"
@@ -101,6 +102,7 @@ void GameController::StartProcess() {
         NetworkManager::Instance().ReportConnectionLost("the start answer's cards cannot be dealt");
         return;
     }
+    if (auto* events = AppEventManager::Installed()) events->SendAppEventGameStart();
     Locator().CardsCollection().DisableAllCards();
     InitRoomStats();
     const int cards = static_cast<int>(match->bingoCardsLayout);

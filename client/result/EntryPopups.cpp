@@ -1,5 +1,7 @@
 #include "client/result/EntryPopups.h"
 
+#include "client/analytics/AppEventManager.h"
+
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
@@ -94,6 +96,7 @@ void PopupPowerUp::OnPressGetPowerUpByReward() {
 }
 
 void PopupPowerUp::DoAfterReward() {
+    if (auto* events = AppEventManager::Installed()) events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Game_Start_Popup);
     if (auto* ui = UIManager::Registered()) ui->ShowLoading();
     NetRequestAdReward::Request(1, [this, life = LifeToken()](const ResPacketAdReward& res) {
         if (!life.expired()) NetworkProcess(res);

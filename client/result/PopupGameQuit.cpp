@@ -1,5 +1,8 @@
 #include "client/result/PopupGameQuit.h"
 
+#include "client/analytics/AppEventManager.h"
+#include "protocol/WireNumbers.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -133,6 +136,8 @@ void PopupGameQuit::SetPopup(const std::vector<BingoUIData>& datas) {
     addItemText->text = std::to_string(_tally.resultAddItem);
     scoreText->text = std::to_string(_tally.resultTotalExp);
     _tierBeforeNetwork = player.GetTier();
+    if (auto* events = AppEventManager::Installed())
+        for (const auto& [kind, used] : match.usedItemsInGame) events->SendAppEventIngameItemUsed(used.item_idx, used.count);
     const ReqPacketGameEnd request = _tally.Request(match);
     match.gameStartInfo.reset();   // the key is spent: nothing can send it again
     _stage = Stage::Settling;
@@ -175,6 +180,11 @@ void PopupGameQuit::NetworkProcess(const ResPacketGameEnd& res) {
     player.gameInfo.user_puzzle_info = res.data.user_puzzle_info;
     player.gameInfo.daily_mission_info = res.data.daily_mission_info;
     player.SetDataByPacketUserDataInfo(res.data.user);
+    if (auto* events = AppEventManager::Installed()) {
+        events->SendAppEventScoreEarned(_tally.score, ScoreEarnedBy::Bingo_Result);
+        events->SendAppEventGameCleared(_tally.usedItemCount, _tally.score);
+        if (res.data.user_level_up_info.is_rewarded == 1) events->SendAppEventLevelUp(LevelUpWhere::GameClear);
+    }
     _stage = Stage::Showing;
     StartRoutine(processShowResult());
 }
@@ -336,13 +346,25 @@ void PopupGameQuit::CheckAndGetRankReward() {
     auto counted = [this, life = LifeToken()] {
         if (!life.expired()) FollowUpClosed();
     };
+    auto* events = AppEventManager::Installed();
+    auto reportRewards = [events](const auto& rewards, ItemEarnedBy by) {
+        if (!events) return;
+        for (const auto& reward : rewards) {
+            if (reward.reward_type == protocol::RewardType::Coin) events->SendAppEventCoinEarned(reward.reward_amount, by);
+            else if (reward.reward_type == protocol::RewardType::PowerUp)
+                events->SendAppEventIngameItemEarned(reward.reward_index, reward.reward_amount, by);
+        }
+    };
     if (levelUp) {
+        reportRewards(end.user_level_up_info.reward_list, ItemEarnedBy::LevelUp_Reward);
         if (auto* popup = dynamic_cast<PopupLevelUp*>(popups->Open(PopupType::PopupLevelUp, counted))) {
             ++_followUps;
             popup->SetPopup(end.user_level_up_info.level, end.user_level_up_info.reward_list);
         }
     }
     if (tierUp) {
+        reportRewards(end.user_rank_tier.reward_list, ItemEarnedBy::Ranking_Tier_Reward);
+        if (events) events->SendAppEventRankTierUp(end.user_rank_tier.tier, _tierBeforeNetwork);
         if (auto* popup = dynamic_cast<PopupGameResultAlert*>(popups->Open(PopupType::PopupGameResultAlert, counted))) {
             ++_followUps;
             popup->SetPopup(end.user_rank_tier.tier, end.user_rank_tier.reward_list);

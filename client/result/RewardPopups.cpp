@@ -1,5 +1,7 @@
 #include "client/result/RewardPopups.h"
 
+#include "client/analytics/AppEventManager.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -98,7 +100,10 @@ void PopupLevelUp::Update() {
     _releaseAt.reset();
     isWait = false;
     if (auto* ads = AdMobManager::Registered())
-        ads->ShowRewardAd([] { spdlog::info("ad watched: LevelUp_Popup"); });
+        ads->ShowRewardAd([] {
+            if (auto* events = AppEventManager::Installed())
+                events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::LevelUp_Popup);
+        });
 }
 
 void PopupLevelUp::OnClickClaim() {

@@ -108,6 +108,7 @@ void RegisterAdminCommands(Api& api);    // admin reset
 void RegisterSpecCommands(Api& api);     // spec versions and tables
 void RegisterPurchaseCommands(Api& api); // store purchases with receipt checks
 void RegisterPlayCommands(Api& api);     // match, daily bingo, lobby, spin, missions, shop, videos
+void RegisterEventCommands(Api& api);    // analytics events from the devices
 void RegisterCommands(Api& api);         // all of the above
 
 }  // namespace server

@@ -19,6 +19,7 @@ enum class Code : int {
     NotConfigured = 11,  // the feature needs a setting the operator did not give
     WrongPassword = 12,
     NotFound = 13,       // a message, table or product that does not exist
+    UnknownEvent = 14,   // an analytics event whose name or parameter keys the server does not know
 };
 
 // The whole body of a refusal: {"code":N}.

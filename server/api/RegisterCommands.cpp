@@ -9,6 +9,7 @@ void RegisterCommands(Api& api) {
     RegisterAdminCommands(api);
     RegisterPurchaseCommands(api);
     RegisterPlayCommands(api);
+    RegisterEventCommands(api);
 }
 
 }  // namespace server
