@@ -14,8 +14,6 @@
 #include "client/app/GameServices.h"
 #include "client/app/RandomSeeds.h"
 #include "client/app/ScreenShape.h"
-#include "client/core/scene/views/EffectsService.h"
-#include "client/core/scene/views/MatchEffects.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/ui/GameArt.h"
 #include "engine/Engine.h"
@@ -161,11 +159,9 @@ int GameApp::Run(const GameOptions& options) {
     GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");
     namespace views = Tarsel::Code::Infrastructure::Views;
     views::SpriteSource::Set([&art](std::string_view name) { return art.Sprite(name); });
-    views::MatchEffects matchEffects;
-    views::EffectsService::Set(&matchEffects);
     engine::Engine engine;
     engine.SetScreenSize(output);
-    GameScenes::Register(engine, *backend->audio);
+    GameScenes::Register(engine, *backend->audio, options.match, options.autoplay);
     engine.LoadScene(GameScenes::firstScene);
 
     const bool screenshot = !options.screenshot.empty();
@@ -193,7 +189,8 @@ int GameApp::Run(const GameOptions& options) {
                 FirstLoadGame::FillSpriteHolders(art);
             }
         }
-        services->Poll();
+        // A match opened from the command line is for looking and measuring: reproducible.
+        options.match > 0 ? services->PollAwaitingServer() : services->Poll();
         engine.Tick(static_cast<float>(backend->clock->NextFrame()));
         // A screenshot needs only the frame it shows; the offscreen rasteriser is not free.
         if (!screenshot) engine.Render(renderer);

@@ -1,5 +1,8 @@
 #include "client/app/GameServices.h"
 
+#include <chrono>
+#include <thread>
+
 #include <spdlog/spdlog.h>
 
 #include "client/app/SceneControlManager.h"
@@ -49,6 +52,8 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 GameServices::~GameServices() {
     AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
+    // Its kept-alive connection first: the local server, told to stop, waits for it to close.
+    _network.reset();
     GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);
     SpecDataManager::SetInstance(nullptr);
@@ -69,9 +74,19 @@ void GameServices::Poll() {
     _network->Poll();
 }
 
+void GameServices::PollAwaitingServer() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (true) {
+        Poll();
+        const bool starting = _localServer && !_serverKnown && !_localServer->Failed();
+        if ((!starting && _network->InFlight() == 0) || std::chrono::steady_clock::now() >= limit) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void GameServices::TellOfLocalServer() {
     auto* scenes = SceneControlManager::Registered();
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (!scenes || !popups || scenes->currentSceneType != SceneType::Title || scenes->IsSwitching()) return;
     auto* popup = dynamic_cast<PopupCommonMessage*>(popups->Open(PopupType::PopupCommonMessage));
     if (!popup) return;

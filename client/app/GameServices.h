@@ -26,6 +26,10 @@ public:
 
     // Once per frame: answers arrive and the local server's address is picked up.
     void Poll();
+    // Poll, then wait in real time (up to 10 s) while the local server starts or an answer is
+    // on its way: a run that holds its frames for this lives on game time alone, so the same
+    // seed reaches the same moment at the same game time.
+    void PollAwaitingServer();
 
 private:
     GameServices() = default;
