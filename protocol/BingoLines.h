@@ -13,6 +13,10 @@ namespace protocol {
 inline constexpr int kCardSide = 5;
 inline constexpr int kLineCount = 13;
 
+// The factor on a card's experience at the end of a match, by its bingos and instant wins
+// together (5 and more take the last); the card tallies it and the server bounds by it.
+inline constexpr std::array<double, 6> kBingoExpFactors = {1.0, 1.1, 1.4, 1.6, 1.8, 2.0};
+
 // The cells of one line as (row, column); the corners use the first four.
 struct LineShape {
     int size = 0;

@@ -2,10 +2,13 @@
 // connections: new guests signing up, players reading profiles, and matches (start and end).
 // Not one of the bench/run figures, since it runs for minutes:
 //   soak_server [MINUTES=10] [sqlite|postgresql]
-// prints the resident memory every 30 seconds, then the requests answered and failed.
+// prints the resident memory every 30 seconds, then the requests answered and failed, the
+// failures by command, HTTP status and answer code.
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -26,16 +29,52 @@ struct Player {
     std::string token;
 };
 
+// Failed requests by what they met, so a run says whether the server or the load is at fault.
+class Failures {
+public:
+    // As bench_server::Send, counting a failure by its kind.
+    bool Send(httplib::Client& client, const bench_server::LoadRequest& request, std::string* answer = nullptr) {
+        httplib::Headers headers;
+        if (!request.token.empty()) headers.emplace("Authorization", "Bearer " + request.token);
+        auto result = client.Post(request.path.c_str(), headers, request.body, "application/json");
+        std::string kind;
+        if (!result) {
+            kind = "no answer: " + httplib::to_string(result.error());
+        } else {
+            auto body = nlohmann::json::parse(result->body, nullptr, false);
+            const int code = body.is_object() ? body.value("code", -1) : -1;
+            if (result->status == 200 && code == 0) {
+                if (answer) *answer = std::move(result->body);
+                return true;
+            }
+            kind = "HTTP " + std::to_string(result->status) + " code " + std::to_string(code);
+        }
+        std::lock_guard lock(_mutex);
+        ++_counts[request.path + "  " + kind];
+        return false;
+    }
+    void Print() {
+        std::lock_guard lock(_mutex);
+        for (const auto& [kind, count] : _counts) std::printf("failed  %8zu  %s\n", count, kind.c_str());
+    }
+
+private:
+    std::mutex _mutex;
+    std::map<std::string, std::size_t> _counts;
+};
+
+Failures failures;
+
 bool Match(httplib::Client& client, const Player& player) {
     std::string started;
-    if (!bench_server::Send(client, {"/api/v1/game/game_start", R"({"count_user_card":4})", player.token}, &started))
+    if (!failures.Send(client, {"/api/v1/game/game_start", R"({"count_user_card":4})", player.token}, &started))
         return false;
     auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
     nlohmann::json end{{"game_key", key},        {"score", 0},          {"count_bingo", 0},
                        {"count_remain_turn", 0}, {"count_marking", 4},  {"item_index_list", nlohmann::json::array()},
                        {"is_double_xp", 0},      {"is_double_coin", 0}, {"add_coin", 0},
                        {"puzzle_no", 1},         {"part_no_array", nlohmann::json::array()}};
-    return bench_server::Send(client, {"/api/v1/game/game_end", end.dump(), player.token});
+    return failures.Send(client, {"/api/v1/game/game_end", end.dump(), player.token});
 }
 
 }  // namespace
@@ -88,14 +127,13 @@ int main(int argc, char** argv) {
         case 0: {
             nlohmann::json login{{"device_id", "soak-" + std::to_string(c) + "-" + std::to_string(n)},
                                  {"social_type", 1}};
-            return bench_server::Send(client, {"/api/v1/user/login", login.dump(), ""});
+            return failures.Send(client, {"/api/v1/user/login", login.dump(), ""});
         }
         case 3:
         case 6:
             return Match(client, me);
         default:
-            return bench_server::Send(client,
-                                      {"/api/v1/user/info", nlohmann::json{{"uid", me.uid}}.dump(), me.token});
+            return failures.Send(client, {"/api/v1/user/info", nlohmann::json{{"uid", me.uid}}.dump(), me.token});
         }
     };
     auto result = bench_server::RunUnits(server.Port(), kConnections, std::chrono::minutes(minutes),
@@ -105,5 +143,6 @@ int main(int argc, char** argv) {
     std::printf("end     resident %.1f MB; %zu units answered, %zu failed, %.0f units/s\n",
                 static_cast<double>(server.ResidentBytes()) / (1 << 20), result.requests, result.failures,
                 result.PerSecond());
+    failures.Print();
     return result.failures == 0 ? 0 : 1;
 }

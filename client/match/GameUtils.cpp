@@ -59,8 +59,8 @@ std::optional<IdleEffectType> GameUtils::GetMarkedEffectType(int item) {
 }
 
 int GameUtils::CalculateResultBingoCardExp(int exp, int totalBingoCount) {
-    static constexpr double factors[] = {1.1, 1.4, 1.6, 1.8, 2.0};
-    double factor = totalBingoCount >= 1 && totalBingoCount <= 5 ? factors[totalBingoCount - 1] : 1.0;
+    const auto& factors = protocol::kBingoExpFactors;
+    double factor = totalBingoCount >= 1 && totalBingoCount <= 5 ? factors[totalBingoCount] : 1.0;
     // nearbyint rounds halves to the even neighbour under the default rounding mode.
     return static_cast<int>(std::nearbyint(exp * factor));
 }

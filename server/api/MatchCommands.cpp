@@ -107,7 +107,7 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
     PacketGameEndInfo info;
     const auto refused = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<Code> {
         auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
-                                 "RETURNING card_count, stock, started_ms",
+                                 "RETURNING card_count, cards, stock, started_ms",
                                  {req.game_key, ctx.uid});
         if (!taken) return Code::NotFound;
         const auto* puzzle = Tables().Puzzle(req.puzzle_no);
@@ -119,11 +119,13 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
         if (!player) return Code::BadRequest;
         if (player->Int(0) < puzzle->unlockLevel) return Code::NotAllowed;
 
+        const auto cardCount = taken->Int(0);
         rules::OpenMatch match;
-        match.cardCount = static_cast<int>(taken->Int(0));
-        for (const auto& entry : nlohmann::json::parse(taken->Text(1)))
+        for (const auto& cells : nlohmann::json::parse(taken->Text(1)))
+            match.cards.push_back({cells.get<decltype(rules::Card::cells)>()});
+        for (const auto& entry : nlohmann::json::parse(taken->Text(2)))
             match.stock[entry[0].get<int>()] = entry[1].get<std::int64_t>();
-        match.startedAt = rules::TimePoint(std::chrono::milliseconds(taken->Int(2)));
+        match.startedAt = rules::TimePoint(std::chrono::milliseconds(taken->Int(3)));
 
         rules::TallyContext context;
         context.ballSeconds = ctx.settings.ballSeconds;
@@ -149,7 +151,7 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
         GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);
         tx.Exec("UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
                 "count_card = count_card + ? WHERE uid = ?",
-                {req.count_bingo, match.cardCount, ctx.uid});
+                {req.count_bingo, cardCount, ctx.uid});
 
         if (!req.part_no_array.empty()) {
             auto pieces = context.unlockedPieces;
@@ -160,7 +162,7 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
 
         AdvanceMissions(tx, ctx.uid, ctx.now, "GAME", 1);
         AdvanceMissions(tx, ctx.uid, ctx.now, "BINGO", req.count_bingo);
-        AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req.count_marking - match.cardCount);
+        AdvanceMissions(tx, ctx.uid, ctx.now, "DAUB", req.count_marking - cardCount);
         AdvanceMissions(tx, ctx.uid, ctx.now, "ITEM_USE", static_cast<std::int64_t>(req.item_index_list.size()));
         info.user_rank_tier = UpdateRankTier(tx, *ranks, ctx.uid);
         tx.Commit();

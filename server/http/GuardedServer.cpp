@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 // How often a waiting connection looks at the stop flag and the free workers.
 constexpr auto kSlice = std::chrono::milliseconds(100);
+// How long a kept-alive connection may idle before it gives a crowded server its worker back:
+// a client sending its next request at once must not find the connection closed under it.
+constexpr auto kIdleGrace = std::chrono::milliseconds(500);
 
 thread_local bool tCloseAfterAnswer = false;
 
@@ -119,14 +122,17 @@ void GuardedServer::Stop() {
 
 void GuardedServer::CloseAfterThisAnswer() { tCloseAfterAnswer = true; }
 
+bool GuardedServer::Crowded() const { return _limits.workers - _busy < std::max(1, _limits.workers / 4); }
+
 bool GuardedServer::AwaitRequest(DeadlineStream& stream, bool first) {
     if (stream.Buffered()) return true;
     // A new connection's first request is due within the deadline; a kept-alive one may idle
-    // for the keep-alive time, unless a quarter of the workers is no longer free.
-    auto until = Clock::now() + (first ? _limits.requestDeadline : std::chrono::seconds(keep_alive_timeout_sec_));
-    const int reserve = std::max(1, _limits.workers / 4);
+    // for the keep-alive time, unless, past a short grace, a quarter of the workers is no
+    // longer free.
+    const auto idleSince = Clock::now();
+    auto until = idleSince + (first ? _limits.requestDeadline : std::chrono::seconds(keep_alive_timeout_sec_));
     while (Clock::now() < until) {
-        if (!first && _limits.workers - _busy < reserve) return false;
+        if (!first && Clock::now() - idleSince >= kIdleGrace && Crowded()) return false;
         if (stream.WaitReadable(std::min(until, Clock::now() + kSlice))) return true;
         if (_stopping) return false;
     }
@@ -143,7 +149,9 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         stream.StartRequest(served == 0 ? firstDeadline : Clock::now() + _limits.requestDeadline,
                             _limits.requestBytes);
         tCloseAfterAnswer = false;
-        bool last = served + 1 >= keep_alive_max_count_;
+        // A crowded server answers this request with "Connection: close" rather than dropping
+        // the connection once the client may already be sending its next one.
+        bool last = served + 1 >= keep_alive_max_count_ || Crowded();
         bool closed = false;
         bool ok = process_request(stream, last, closed, nullptr);
         if (!ok || closed || last || tCloseAfterAnswer) break;

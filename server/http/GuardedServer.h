@@ -1,8 +1,9 @@
 #pragma once
 // The http library's server with its connections served here, so that no client can hold a
 // worker for long: a whole request (headers and body) must arrive before its deadline or the
-// connection is closed; no request takes more than its share of bytes from the socket; idle
-// kept-alive connections give their worker back when few are free; and once Stop() is called,
+// connection is closed; no request takes more than its share of bytes from the socket; when
+// few workers are free, an answer closes its connection and idle kept-alive connections give
+// their worker back; and once Stop() is called,
 // every connection ends as soon as the request it is answering (if any) is answered.
 #include <httplib.h>
 
@@ -30,6 +31,8 @@ private:
     bool process_and_close_socket(socket_t sock) override;
     // Waits for the next request's first byte; false when the connection should close instead.
     bool AwaitRequest(class DeadlineStream& stream, bool first);
+    // Fewer than a quarter of the workers are free.
+    bool Crowded() const;
 
     const Limits _limits;
     std::atomic<int> _busy{0};  // workers serving a connection

@@ -7,11 +7,13 @@
 #include <optional>
 #include <vector>
 
+#include "server/rules/CardDeal.h"
+
 namespace server::rules {
 
 // What the server remembers of an open match.
 struct OpenMatch {
-    int cardCount = 1;
+    std::vector<Card> cards;            // as dealt, 1 to 4
     std::map<int, std::int64_t> stock;  // power-up id -> count held when the match opened
     std::chrono::system_clock::time_point startedAt;
 };
@@ -55,8 +57,8 @@ enum class TallyFault {
 // Balls the match can have called by `now`: one every ballSeconds, at most 75.
 int MaxCalls(const OpenMatch& match, double ballSeconds, std::chrono::system_clock::time_point now);
 
-// Most card cells one item draw of `eachCount` numbers can reach over `cards` cards.
-int ItemCells(int cards, int eachCount);
+// Most numbers one item draw of `eachCount` a card picks over `cards` cards.
+int DrawNumbers(int cards, int eachCount);
 
 // Why the tally is impossible, or none when it is possible.
 std::optional<TallyFault> CheckTally(const OpenMatch& match, const Tally& tally, const TallyContext& context,

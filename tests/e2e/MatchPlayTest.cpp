@@ -1,8 +1,11 @@
 // Whole matches on the virtual clock against the real bingo-server on a loopback port with a
 // temporary SQLite file, signed in as a guest with the real login command.
+#include <chrono>
 #include <set>
 
 #include "client/net/NetRequestsAccount.h"
+#include "client/net/NetRequestsMatch.h"
+#include "client/result/ResultTally.h"
 #include "tests/client/play/PlayFixture.h"
 #include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
@@ -22,9 +25,11 @@ struct MatchCase {
     Daubs daubs;
 };
 
+// The real seven-second balls; the test moves the server's clock on by the match's virtual time.
 std::map<std::string, std::string> VirtualClockEnv() {
     auto env = DefaultServerEnv();
-    env["BINGO_BALL_SECONDS"] = "0.001";   // the virtual clock runs far faster than real time
+    env["BINGO_BALL_SECONDS"] = "7";
+    env["BINGO_TEST_CLOCK"] = "1";
     return env;
 }
 
@@ -79,6 +84,8 @@ TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
     const auto& c = GetParam();
     OpenMatch(c.cards);
     ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
+    const double startedAt = engine::Time::UnscaledTime();   // the start request is out
+    const auto realStart = std::chrono::steady_clock::now();
     AwaitAnswers();
     ASSERT_TRUE(match.gameStartInfo);
     ASSERT_EQ(Cells().size(), 25u * c.cards);
@@ -114,6 +121,22 @@ TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
     }
     // Power-ups used come from the stock the server gave, and only while playing.
     for (const auto& [kind, used] : match.usedItemsInGame) EXPECT_GT(used.count, 0) << kind;
+
+    // The server takes what the match produced, given only the time the match really took:
+    // its clock is moved on by the virtual time less the real time it has seen pass.
+    const auto real = std::chrono::steady_clock::now() - realStart;
+    const auto virtualTime = std::chrono::duration<double>(engine::Time::UnscaledTime() - startedAt);
+    server->AdvanceClock(std::chrono::duration_cast<std::chrono::milliseconds>(virtualTime - real));
+    std::vector<BingoUIData> cards;
+    for (const auto& record : records) cards.push_back(*record);
+    const auto tally = ResultTally::Count(cards, match, {}, engine::Random::Shared());
+    const auto request = tally.Request(match);
+    int code = -1;
+    NetRequestGameEnd::Request(request, [&](const ResPacketGameEnd& res) { code = res.code; });
+    AwaitAnswers();
+    EXPECT_EQ(code, 0) << "score " << tally.score << ", marks " << tally.resultTotalmarkingCount << ", bingos "
+                       << tally.resultTotalBingoCount << ", items " << tally.usedItemIndexList.size()
+                       << ", coins " << match.addCoin << ", after " << virtualTime.count() << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, WholeMatch,

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
 #include "tests/server/harness/RawConnection.h"
 #include "tests/server/harness/ServerTest.h"
 
@@ -131,6 +133,29 @@ TEST_P(ConnectionTest, IdleConnectionsDoNotHoldEveryWorker) {
     EXPECT_EQ(idle[4]->ReadAnswer().status, 200);
     EXPECT_EQ(idle[5]->ReadAnswer().status, 200);
     EXPECT_TRUE(server->Post("spec/get_spec_data_version").is_array());
+}
+
+// More kept-alive clients than workers, each sending its next request as soon as the last is
+// answered: a connection the crowded server gives back is closed with notice, never under a
+// request already sent, so every request is answered.
+TEST_P(ConnectionTest, ACrowdedServerAnswersEveryKeptAliveRequest) {
+    auto env = Env();
+    env["BINGO_THREADS"] = "4";
+    auto server = StartServer(env);
+    constexpr int kClients = 12;
+    constexpr int kRequests = 60;
+    std::atomic<int> unanswered{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server->Port());
+            client.set_keep_alive(true);
+            client.set_read_timeout(10, 0);
+            for (int i = 0; i < kRequests; ++i)
+                if (!client.Post("/api/v1/spec/get_spec_data_version", "{}", "application/json")) ++unanswered;
+        });
+    for (auto& t : clients) t.join();
+    EXPECT_EQ(unanswered, 0) << "of " << kClients * kRequests;
 }
 
 // SIGTERM ends the server however its clients behave: slow requests, idle connections, and

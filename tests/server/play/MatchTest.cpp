@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -321,12 +323,12 @@ TEST_P(MatchTest, AnImpossibleTallyChangesNothing) {
 
 // The marks a tally may claim grow by one a card with each ball called: a ball is called after
 // a whole interval, not before.
-TEST_P(MatchTest, EachCalledBallAllowsOneMoreMarkPerCard) {
+TEST_P(MatchTest, EachCalledBallAllowsOneMoreMark) {
     auto player = NewPlayer(*_server);
-    auto start = Start(player, 4);
-    auto marks = [&](int perCard) {
-        auto body = EmptyEnd(start["game_key"], 4);
-        body["count_marking"] = 4 * perCard;
+    auto start = Start(player, 1);
+    auto marks = [&](int marks) {
+        auto body = EmptyEnd(start["game_key"], 1);
+        body["count_marking"] = marks;
         return body;
     };
     _server->AdvanceClock(3 * kBall - kBall / 2);  // two balls called, the third half way
@@ -335,6 +337,114 @@ TEST_P(MatchTest, EachCalledBallAllowsOneMoreMarkPerCard) {
     EXPECT_NE(player.Post("game/game_end", marks(5)).value("code", 0), 0) << "the centre and four balls";
     auto end = player.Post("game/game_end", marks(4));
     EXPECT_EQ(end.value("code", -1), 0) << end.dump();
+}
+
+// The numbers of the cards a start dealt, and the best three balls for them: those on the most
+// cards, each daubed on every card holding it in a real match's order of experience.
+struct DealtCards {
+    explicit DealtCards(const json& start) {
+        for (const auto& card : start["bingo_data"]) {
+            std::set<int> numbers;
+            for (const char* column : {"B", "I", "N", "G", "O"})
+                for (int n : card[column]) numbers.insert(n);
+            cards.push_back(numbers);
+        }
+        std::map<int, int> shares;
+        for (const auto& card : cards)
+            for (int n : card) ++shares[n];
+        std::vector<std::pair<int, int>> byShare;
+        for (auto [n, share] : shares) byShare.push_back({share, n});
+        std::sort(byShare.rbegin(), byShare.rend());
+        for (int i = 0; i < 3; ++i) best.push_back(byShare[i].second);
+    }
+    // Marks of the centres and the best three balls daubed everywhere.
+    int Marks() const {
+        int marks = static_cast<int>(cards.size());
+        for (int n : best)
+            for (const auto& card : cards) marks += card.count(n);
+        return marks;
+    }
+    // The experience of daubing the best three balls on every card as they are called: the
+    // n-th mark of a card earns n, the second, third and fourth card to daub a number 25, 50, 99 more.
+    int Exp() const {
+        static constexpr int bonus[] = {0, 0, 25, 50, 99};
+        std::vector<int> marks(cards.size(), 1);
+        int exp = 0;
+        for (int n : best) {
+            int daubed = 0;
+            for (std::size_t c = 0; c < cards.size(); ++c)
+                if (cards[c].count(n)) exp += ++marks[c] + bonus[++daubed];
+        }
+        return exp;
+    }
+    std::vector<std::set<int>> cards;
+    std::vector<int> best;
+};
+
+// A tally the dealt cards cannot have produced in the time the match had is refused whole;
+// the match stays open and a real tally still settles it.
+TEST_P(MatchTest, TheDealtCardsBoundWhatThreeBallsCanEarn) {
+    auto player = NewPlayer(*_server);
+    auto start = Start(player, 4);
+    const DealtCards dealt(start);
+    const int best = static_cast<int>(dealt.Exp() * 1.4);  // perfect daubs
+    _server->AdvanceClock(std::chrono::seconds(24));      // three balls called
+    auto before = player.User();
+    auto tally = [&](json change) {
+        auto body = EmptyEnd(start["game_key"], 4);
+        body.update({{"count_marking", dealt.Marks()}, {"count_remain_turn", 72}, {"puzzle_no", 1}});
+        body.update(change);
+        return body;
+    };
+    const ImpossibleEnd impossible[] = {
+        {"a level jump's score with double experience", {{"score", 3517}, {"item_index_list", {4}}, {"is_double_xp", 1}}},
+        {"twice the best score", {{"score", 2 * best + 10}}},
+        {"a mark beyond the cards' shared numbers", {{"count_marking", dealt.Marks() + 1}}},
+        {"a bingo from three balls", {{"count_bingo", 1}}},
+    };
+    for (const auto& c : impossible)
+        EXPECT_EQ(player.Post("game/game_end", tally(c.change)).value("code", -1), 6) << c.name;
+    EXPECT_EQ(player.User(), before) << "nothing credited";
+
+    auto end = player.Post("game/game_end", tally({{"score", best}}));
+    ASSERT_EQ(end.value("code", -1), 0) << end.dump();
+    EXPECT_EQ(end["data"]["user"]["total_exp"], before["total_exp"].get<int>() + best);
+}
+
+// Tallies real three-ball matches produce, each on a match of its own.
+TEST_P(MatchTest, RealThreeBallTalliesAreAccepted) {
+    struct PossibleEnd {
+        const char* name;
+        int cards;
+        std::function<json(const DealtCards&)> change;
+    };
+    const PossibleEnd possible[] = {
+        {"the best three balls all missed", 4, [](const DealtCards&) { return json::object(); }},
+        {"the best three balls, perfect", 4,
+         [](const DealtCards& d) { return json{{"score", static_cast<int>(d.Exp() * 1.4)}}; }},
+        {"the best three balls with double experience", 4,
+         [](const DealtCards& d) {
+             return json{{"score", static_cast<int>(d.Exp() * 2 * 1.4)}, {"item_index_list", {4}}, {"is_double_xp", 1}};
+         }},
+        {"a free daub on a number no ball called", 4,
+         [](const DealtCards& d) {
+             return json{{"count_marking", d.Marks() + 1}, {"score", static_cast<int>((d.Exp() + 5) * 1.4)},
+                         {"item_index_list", {1}}};
+         }},
+        {"one card, three balls and a missed one", 1,
+         [](const DealtCards&) { return json{{"count_marking", 4}, {"score", 2 + 3}}; }},
+    };
+    for (const auto& c : possible) {
+        auto player = NewPlayer(*_server);
+        auto start = Start(player, c.cards);
+        const DealtCards dealt(start);
+        _server->AdvanceClock(std::chrono::seconds(24));
+        auto body = EmptyEnd(start["game_key"], c.cards);
+        body.update({{"count_marking", dealt.Marks()}, {"count_remain_turn", 72}});
+        body.update(c.change(dealt));
+        auto end = player.Post("game/game_end", body);
+        EXPECT_EQ(end.value("code", -1), 0) << c.name << ": " << end.dump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MatchTest, testing::ValuesIn(testing_server::Backends()), testing_server::BackendName);
