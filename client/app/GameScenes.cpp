@@ -24,10 +24,16 @@ namespace {
 
 engine::Routine BuildTitle(engine::Scene& scene) {
     co_await engine::NextFrame{};
-    TitleScreen::Build(scene);
+    const auto parts = TitleScreen::Build(scene);
     scene.SetBuildProgress(0.5f);
     co_await engine::NextFrame{};
-    scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
+    auto& title = scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
+    title.socialButton = parts.socialButton;
+    title.guestButton = parts.guestButton;
+    title.socialButtonText = parts.socialButtonText;
+    title.progressText = parts.progressText;
+    title.progressBar = parts.progressBar;
+    title.progressPanel = parts.progressPanel;
 }
 
 // The match, on the run's match state that the entry popups filled.

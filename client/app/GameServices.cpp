@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/app/PopupSignInName.h"
 #include "client/app/SceneControlManager.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
@@ -33,6 +34,9 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
+    services->_social = std::make_unique<platform::LocalSocialSdk>(dataDir / "prefs", deviceId.Value(),
+                                                                   [](auto answer) { PopupSignInName::Ask(std::move(answer)); });
+    platform::SocialSdk::SetInstance(services->_social.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -43,6 +47,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 }
 
 GameServices::~GameServices() {
+    platform::SocialSdk::SetInstance(nullptr);
     NetworkManager::SetInstance(nullptr);
     GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);

@@ -9,10 +9,12 @@
 #include "client/data/SpecDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
+#include "platform/LocalSocialSdk.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
 // them installed: the device's stored records, the design tables, the player's data, the match
-// state and the server connection (to --server, or to a game server started for this run).
+// state, the social sign-in and the server connection (to --server, or to a game server started
+// for this run).
 class GameServices {
 public:
     // Nothing when the data dir cannot hold the stored records.
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<NetworkManager> _network;
     std::unique_ptr<GameDataManager> _match;
     std::unique_ptr<LocalServer> _localServer;
+    std::unique_ptr<platform::LocalSocialSdk> _social;
     bool _serverKnown = false;
     bool _told = false;
 };
