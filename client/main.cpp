@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     cli.add_option("--server", options.server, "Play against the server at this address instead of a local one");
     cli.add_option("--seed", options.seed, "Seed the random draws, so a run can be replayed (balls, cards' items, names)");
     cli.add_flag("--debug", options.debugLog, "Write debug lines to the log");
+    cli.add_flag("--ads-no-fill", options.adsFailToFill, "Every ad fails to load, as with no ad to show");
     cli.footer("The game keeps its files (settings, caches, bingo.log, the local server's database in server/) in\n"
                "$XDG_DATA_HOME/bingo, which is ~/.local/share/bingo unless XDG_DATA_HOME is set, or in --data-dir.");
     CLI11_PARSE(cli, argc, argv);

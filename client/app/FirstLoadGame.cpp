@@ -7,7 +7,10 @@
 #include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
+#include "client/app/SceneControlManager.h"
+#include "client/result/ResultPopups.h"
 #include "client/data/PlayerDataManager.h"
+#include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/PopupList.h"
@@ -44,6 +47,14 @@ void FirstLoadGame::Awake() {
 // ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
+    if (auto* match = Installed<GameDataManager>()) {
+        // Until the lobby exists a finished match goes back to the title.
+        auto load = [](SceneType scene) {
+            if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
+        };
+        ResultPopups::Register(*PopupList::Instance(),
+                               {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Title); }});
+    }
     if (auto* network = Installed<NetworkManager>()) {
         network->ConnectionLost.Subscribe(this, "popup", [](NetworkManager&, const ConnectionLostArgs& args) {
             spdlog::info("connection lost: {}", args.reason);

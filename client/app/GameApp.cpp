@@ -154,7 +154,8 @@ int GameApp::Run(const GameOptions& options) {
     renderer.EndFrame();
 
     // Everything the scenes reach is made before the engine and outlives it.
-    auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty());
+    auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
+                                        options.adsFailToFill);
     if (!services) return 1;
     engine::Vec2 output = renderer.OutputSize();
     GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");

@@ -14,4 +14,5 @@ struct GameOptions {
     std::string server;                 // empty: start a local server
     bool debugLog = false;
     std::optional<std::uint64_t> seed;  // none: from the system's entropy
+    bool adsFailToFill = false;        // every ad request fails, for tests
 };

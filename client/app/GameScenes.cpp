@@ -6,6 +6,7 @@
 #include "client/app/SceneFirstLoad.h"
 #include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
+#include "client/store/AdMobManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/play/MatchScreen.h"
 #include "client/ui/IngameSpriteManager.h"
@@ -63,6 +64,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<PopupList>();
     services.AddComponent<PopupManager>();
     services.AddComponent<SceneControlManager>();
+    services.AddComponent<AdMobManager>();
     return services;
 }
 

@@ -4,13 +4,15 @@
 
 #include "client/app/PopupSignInName.h"
 #include "client/app/SceneControlManager.h"
+#include "client/store/AdMobManager.h"
+#include "client/store/HouseAdView.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
 std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
-                                                 bool virtualTime) {
+                                                 bool virtualTime, bool adsFailToFill) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -37,6 +39,8 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
     services->_social = std::make_unique<platform::LocalSocialSdk>(dataDir / "prefs", deviceId.Value(),
                                                                    [](auto answer) { PopupSignInName::Ask(std::move(answer)); });
     platform::SocialSdk::SetInstance(services->_social.get());
+    services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
+    AdMobManager::Install(services->_ads.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -48,6 +52,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 
 GameServices::~GameServices() {
     platform::SocialSdk::SetInstance(nullptr);
+    AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);

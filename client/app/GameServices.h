@@ -10,6 +10,7 @@
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
 #include "platform/LocalSocialSdk.h"
+#include "platform/HouseAdNetwork.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
 // them installed: the device's stored records, the design tables, the player's data, the match
@@ -20,7 +21,7 @@ public:
     // Nothing when the data dir cannot hold the stored records.
     // A local server of a run on the virtual clock is told so: its balls come faster than real time.
     static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server,
-                                               bool virtualTime = false);
+                                               bool virtualTime = false, bool adsFailToFill = false);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<GameDataManager> _match;
     std::unique_ptr<LocalServer> _localServer;
     std::unique_ptr<platform::LocalSocialSdk> _social;
+    std::unique_ptr<platform::HouseAdNetwork> _ads;
     bool _serverKnown = false;
     bool _told = false;
 };

@@ -80,6 +80,8 @@ public:
     int GetTier() const { return gameInfo.user_rank_tier.tier; }
     int GetRewardTier() const { return gameInfo.user_rank_tier.reward_tier; }
     int GetCompletedPuzzleCount() const;
+    // The rating prompt is still to be offered: the player has not rated the game.
+    bool CheckRatingCondition() const { return _storage.IsRated() != 1; }
     // Fills the rank board with the player at the bottom while the server gives no place.
     void ChangeRankFake();
 
