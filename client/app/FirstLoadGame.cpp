@@ -48,12 +48,11 @@ void FirstLoadGame::Awake() {
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
     if (auto* match = Installed<GameDataManager>()) {
-        // Until the lobby exists a finished match goes back to the title.
         auto load = [](SceneType scene) {
             if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
         };
         ResultPopups::Register(*PopupList::Instance(),
-                               {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Title); }});
+                               {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Lobby); }});
     }
     if (auto* network = Installed<NetworkManager>()) {
         network->ConnectionLost.Subscribe(this, "popup", [](NetworkManager&, const ConnectionLostArgs& args) {

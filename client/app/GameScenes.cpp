@@ -4,8 +4,10 @@
 #include "client/app/FirstLoadGame.h"
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
+#include "client/app/SceneLobby.h"
 #include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
+#include "client/lobby/LobbyScreen.h"
 #include "client/store/AdMobManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/play/MatchScreen.h"
@@ -35,6 +37,13 @@ engine::Routine BuildTitle(engine::Scene& scene) {
     title.progressText = parts.progressText;
     title.progressBar = parts.progressBar;
     title.progressPanel = parts.progressPanel;
+}
+
+engine::Routine BuildLobby(engine::Scene& scene) {
+    co_await engine::NextFrame{};
+    scene.CreateObject("SceneLobby").AddComponent<SceneLobby>();
+    LobbyScreen::Build(scene);
+    scene.SetBuildProgress(0.9f);
 }
 
 // The match, on the run's match state that the entry popups filled.
@@ -75,5 +84,6 @@ void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
         scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
+    engine.RegisterAsyncScene(std::string(SceneName(SceneType::Lobby)), BuildLobby);
     engine.RegisterAsyncScene(std::string(SceneName(SceneType::BingoGame)), BuildMatch);
 }

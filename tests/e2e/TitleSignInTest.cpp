@@ -21,13 +21,18 @@ int Count(const std::string& log, const std::string& path) {
 
 class TitleChain : public testing::Test {
 protected:
-    void StartServer() { server = std::make_unique<ServerProcess>("sqlite:" + Db(), dir.Path() / "server"); }
+    // Each start keeps its own log, so a restarted server's log holds its own commands alone.
+    void StartServer() {
+        server.reset();
+        server = std::make_unique<ServerProcess>("sqlite:" + Db(), dir.Path() / ("server" + std::to_string(++starts)));
+    }
     std::string Db() const { return (dir.Path() / "bingo.db").string(); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(server->Port()); }
     std::unique_ptr<ClientRun> Client() { return std::make_unique<ClientRun>(dir.Path() / "client", Url()); }
 
     TempDir dir{"bingo-title"};
     std::unique_ptr<ServerProcess> server;
+    int starts = 0;
 };
 
 TEST_F(TitleChain, FirstRunFetchesEveryTableAtOnceAndSignsInAsGuest) {
@@ -74,13 +79,18 @@ TEST_F(TitleChain, AWarmCacheFetchesOnlyTheTableTheServerChanged) {
 
 TEST_F(TitleChain, AServerDownAtStartShowsTheNoticeAndTheTitleRecoversOnceItIsUp) {
     auto client = std::make_unique<ClientRun>(dir.Path() / "client", "http://127.0.0.1:1");
-    ASSERT_TRUE(client->FramesUntil([&] { return client->TopPopup() == PopupType::PopupNetworkDisconnected; }));
-    // A press meanwhile waits for the tables instead of signing in.
+    auto noticeUp = [&] {
+        return client->TopPopup() == PopupType::PopupNetworkDisconnected && !SceneControlManager::Instance()->IsSwitching();
+    };
+    ASSERT_TRUE(client->FramesUntil(noticeUp));
+    // Still down: the notice's OK starts the title over, which finds it down again.
     client->Frames(30);
-    ASSERT_TRUE(client->Tap("UICanvas/GuestButton"));
-    client->Frames(50);
+    ASSERT_TRUE(client->TapInPopup("Panel/BtnClose"));
+    ASSERT_TRUE(client->FramesUntil([&] { return SceneControlManager::Instance()->IsSwitching(); }));
+    ASSERT_TRUE(client->FramesUntil(noticeUp));
     EXPECT_EQ(client->Scene(), SceneType::Title);
     EXPECT_FALSE(client->net->HasToken());
+    client->Frames(30);
 
     StartServer();
     client->net->SetServerUrl(Url());
