@@ -6,6 +6,7 @@
 
 #include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
+#include "client/lobby/PuzzlePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
 #include "client/result/ResultPopups.h"
@@ -47,6 +48,7 @@ void FirstLoadGame::Awake() {
 // ends in this build yet.
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
+    PuzzlePopups::Register(*PopupList::Instance());
     if (auto* match = Installed<GameDataManager>()) {
         auto load = [](SceneType scene) {
             if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);

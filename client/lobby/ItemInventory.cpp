@@ -38,7 +38,7 @@ void ItemInventory::InitInventory() {
         auto& icon = object.AddComponent<InventoryItemIcon>();
         icon.imageItem = &ui::AddImage(object, "Image", "", {});
         ui::Stretch(icon.imageItem->GetGameObject());
-        auto& count = ui::AddText(object, "Count", "", {{1, 0}, {-6, 14}, {60, 32}}, 26, {255, 255, 255, 255},
+        auto& count = ui::AddText(object, "Count", "", {{1, 0}, {-26, 14}, {50, 32}}, 26, {255, 255, 255, 255},
                                   engine::TextAnchor::MiddleRight);
         count.outlineColor = {42, 26, 122, 255};
         count.outlineWidth = 3;

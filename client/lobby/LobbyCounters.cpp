@@ -45,7 +45,3 @@ void TextLevel::Start() {
 }
 
 void TextLevel::OnDestroy() { PlayerDataManager::Instance().userData.eventLevelChange.UnsubscribeAll(this); }
-
-void LobbyMyUserProfile::Start() {
-    if (textLevel) textLevel->text = LevelText(PlayerDataManager::Instance().userData.Level());
-}

@@ -35,12 +35,3 @@ protected:
     void Start() override;
     void OnDestroy() override;
 };
-
-// The level label of the player's profile button, written once when it starts.
-class LobbyMyUserProfile final : public engine::Component {
-public:
-    engine::Text* textLevel = nullptr;
-
-protected:
-    void Start() override;
-};

@@ -47,6 +47,9 @@ void LobbyManager::Start() {
     if (auto* sound = SoundManager::Instance()) sound->PlayBgm(Bgm_Name::bt_lobby_bgm);
     SetSpinNotice();
     SetCollectNotice();
+    // The badges wake with the scene, after this controller was first enabled.
+    RefreshMessageNotiBadge();
+    RefreshDailyMissionNotiBadge();
     if (GameDefines::adOnOffIngameToLobby == 1 && GameDataManager::Instance().isAfterGamePlay &&
         PlayerDataManager::Instance().userData.Level() > interstitialAboveLevel)
         if (auto* ads = AdMobManager::Instance()) ads->ShowInterstitial();

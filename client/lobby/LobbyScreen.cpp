@@ -2,14 +2,17 @@
 
 #include <string>
 
+#include "client/data/PlayerDataManager.h"
 #include "client/lobby/DailyCountdown.h"
 #include "client/lobby/ItemInventory.h"
 #include "client/lobby/LobbyCounters.h"
 #include "client/lobby/LobbyManager.h"
+#include "client/lobby/PuzzleList.h"
 #include "client/lobby/SliderExp.h"
 #include "client/ui/NotiBadge.h"
 #include "client/ui/UiBuild.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Slider.h"
 
 namespace {
@@ -64,13 +67,14 @@ void BuildPlayerBar(engine::GameObject& canvas, LobbyManager& lobby) {
     ui::Put(bar, {{0.5f, 1}, {0, -100}, {700, 180}});
     auto& profile = ui::AddButton(bar, "BtnProfile", "defaultProfileTexture", {{0, 0.5f}, {70, 12}, {116, 116}}, "", 20);
     OnClick(profile, lobby, [&lobby] { lobby.OpenPopupUserProfile(); });
-    auto& profileLevel = Label(profile.GetGameObject(), "Level", "", {{0.5f, 0}, {0, -14}, {120, 34}}, 24);
-    profile.GetGameObject().AddComponent<LobbyMyUserProfile>().textLevel = &profileLevel;
+    Label(profile.GetGameObject(), "TextLevel", "", {{0.5f, 0}, {0, -14}, {120, 34}}, 26)
+        .GetGameObject()
+        .AddComponent<TextLevel>();
 
-    // Level and experience.
-    auto& level = Label(bar, "TextLevel", "", {{0, 0.5f}, {250, 52}, {160, 40}}, 32, engine::TextAnchor::MiddleLeft);
-    level.font = "Title";
-    level.GetGameObject().AddComponent<TextLevel>();
+    // The player's name over the experience bar.
+    auto& name = Label(bar, "TextName", PlayerDataManager::Instance().userData.nickname, {{0, 0.5f}, {310, 52}, {290, 40}},
+                       30, engine::TextAnchor::MiddleLeft);
+    name.font = "Title";
     auto& track = ui::AddImage(bar, "SliderExp", "gauge_bar_bg", {{0, 0.5f}, {316, 8}, {300, 34}});
     auto& fill = ui::AddImage(track.GetGameObject(), "Fill", "gauge_bar_fill", {});
     ui::Stretch(fill.GetGameObject());
@@ -114,6 +118,32 @@ void BuildPackageBanner(engine::GameObject& canvas, LobbyManager& lobby) {
     }
 }
 
+// The carousel of puzzles with its arrows and the play marker over the centred card.
+void BuildCarousel(engine::GameObject& canvas, LobbyManager& lobby) {
+    auto& area = canvas.AddChild("PuzzleList");
+    ui::Put(area, {{0.5f, 0}, {0, 720}, {720, 420}});
+    auto& view = area.AddChild("View");
+    ui::Put(view, {{0.5f, 0.5f}, {0, 0}, {720, 420}});
+    view.AddComponent<engine::RectMask2D>();
+    auto& content = view.AddChild("Content");
+    auto& list = view.AddComponent<PuzzleListScroll>();
+    list.content = &content;
+    list.openMatch = [&lobby] { lobby.OpenPopupGameStart(); };
+    auto& left = ui::AddButton(area, "BtnPrev", "icon_back", {{0, 0.5f}, {50, 0}, {70, 70}}, "", 20);
+    left.onClick.Subscribe(&list, "prev", [&list](engine::Object&, const engine::ButtonClick&) { list.OnClickPrev(); });
+    auto& right = ui::AddButton(area, "BtnNext", "icon_back", {{1, 0.5f}, {-50, 0}, {70, 70}}, "", 20);
+    right.GetTransform().SetLocalScale({-1, 1});
+    right.onClick.Subscribe(&list, "next", [&list](engine::Object&, const engine::ButtonClick&) { list.OnClickNext(); });
+    list.leftButton = &left.GetGameObject();
+    list.rightButton = &right.GetGameObject();
+    auto& marker = ui::AddImage(area, "ImagePlay", "button_yellow", {{0.5f, 0}, {0, -26}, {220, 56}});
+    marker.raycastTarget = false;
+    auto& tap = Label(marker.GetGameObject(), "Text", "TAP TO PLAY", {{0.5f, 0.5f}, {0, 3}, {200, 50}}, 28);
+    tap.outlineColor = {176, 98, 0, 255};
+    list.imagePlay = &marker.GetGameObject();
+    lobby.refreshPuzzles = [&list] { list.RefreshAllItem(); };
+}
+
 void BuildFeatureRow(engine::GameObject& canvas, LobbyManager& lobby) {
     auto& bar = canvas.AddChild("FeatureBar");
     ui::Put(bar, {{0.5f, 0}, {0, 80}, {720, 140}});
@@ -151,13 +181,18 @@ void LobbyScreen::Build(engine::Scene& scene) {
     canvas.AddComponent<engine::GraphicRaycaster>();
     auto& background = ui::AddImage(canvas, "Background", "bg_lobby", {});
     ui::Stretch(background.GetGameObject());
-    auto& lobby = canvas.AddComponent<LobbyManager>();
+    // Held inactive while its parts are made: it refreshes them when it is first enabled.
+    auto& holder = canvas.AddChild("LobbyManager");
+    holder.SetActive(false);
+    auto& lobby = holder.AddComponent<LobbyManager>();
     BuildPlayerBar(canvas, lobby);
     BuildPackageBanner(canvas, lobby);
-    auto& play = ui::AddButton(canvas, "BtnPlay", "button_green", {{0.5f, 0}, {0, 390}, {440, 130}}, "PLAY", 60);
+    BuildCarousel(canvas, lobby);
+    auto& play = ui::AddButton(canvas, "BtnPlay", "button_green", {{0.5f, 0}, {0, 372}, {440, 124}}, "PLAY", 60);
     OnClick(play, lobby, [&lobby] { lobby.OpenPopupGameStart(); });
     auto& inventory = canvas.AddChild("ItemInventory");
     ui::Put(inventory, {{0.5f, 0}, {0, 262}, {700, 90}});
     inventory.AddComponent<ItemInventory>();
     BuildFeatureRow(canvas, lobby);
+    holder.SetActive(true);
 }

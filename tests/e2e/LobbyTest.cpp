@@ -1,4 +1,5 @@
 // The lobby against the real bingo-server on loopback, signed in as a guest through the title.
+#include "client/lobby/PuzzlePopups.h"
 #include "client/net/NetRequestsMatch.h"
 #include "tests/e2e/ClientRun.h"
 #include "tests/server/harness/ServerProcess.h"
@@ -8,6 +9,12 @@ namespace {
 
 using e2e::ClientRun;
 using namespace testing_server;
+
+int Count(const std::string& log, const std::string& path) {
+    int n = 0;
+    for (std::size_t at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++n;
+    return n;
+}
 
 class Lobby : public testing::Test {
 protected:
@@ -44,7 +51,7 @@ TEST_F(Lobby, ItsCountersFollowTheSettlementOfAMatch) {
     const std::string powerUpPath = "UICanvas/PlayerBar/PowerUps/Text";
     EXPECT_EQ(TextAt(powerUpPath), std::to_string(user.PowerUpCount()));
     EXPECT_EQ(TextAt("UICanvas/PlayerBar/Coins/Text"), std::to_string(user.Coin()));
-    EXPECT_EQ(TextAt("UICanvas/PlayerBar/TextLevel"), "LV. " + std::to_string(user.Level()));
+    EXPECT_EQ(TextAt("UICanvas/PlayerBar/BtnProfile/TextLevel"), "LV. " + std::to_string(user.Level()));
     const std::string expBefore = TextAt(expPath);
     const int powerUpsBefore = user.PowerUpCount();
 
@@ -70,7 +77,42 @@ TEST_F(Lobby, ItsCountersFollowTheSettlementOfAMatch) {
     EXPECT_EQ(TextAt("UICanvas/ItemInventory/Item" + std::to_string(used) + "/Count"), std::to_string(ownedBefore - 1));
     EXPECT_NE(TextAt(expPath), expBefore);
     EXPECT_EQ(TextAt(expPath).substr(0, TextAt(expPath).find('/')), std::to_string(user.TotalExp()));
-    EXPECT_EQ(TextAt("UICanvas/PlayerBar/TextLevel"), "LV. " + std::to_string(user.Level()));
+    EXPECT_EQ(TextAt("UICanvas/PlayerBar/BtnProfile/TextLevel"), "LV. " + std::to_string(user.Level()));
+}
+
+// However often the claim is pressed before the answer, one claim goes out.
+TEST_F(Lobby, ACompletePuzzleIsClaimedOnceHoweverOftenThePressComes) {
+    const auto* spec = client->spec->GetPuzzle(1);
+    ASSERT_NE(spec, nullptr);
+    int next = 0;
+    for (int round = 0; round < 16 && next < spec->max_puzzle; ++round) {
+        auto start = Await<ResPacketGameStart>([](auto done) { NetRequestGameStart::Request(4, done); });
+        ASSERT_EQ(start.code, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ReqPacketGameEnd tally;
+        tally.game_key = start.data.game_key;
+        tally.puzzle_no = 1;
+        tally.count_marking = 4;
+        for (int k = 0; k < 4 && next < spec->max_puzzle; ++k) tally.part_no_array.push_back(next++);
+        auto end = Await<ResPacketGameEnd>([&](auto done) { NetRequestGameEnd::Request(tally, done); });
+        ASSERT_EQ(end.code, 0);
+        client->player->gameInfo.user_puzzle_info = end.data.user_puzzle_info;
+    }
+    auto* popup = dynamic_cast<PopupPuzzle*>(PopupManager::Instance()->Open(PopupType::PopupPuzzle));
+    ASSERT_NE(popup, nullptr);
+    popup->SetPopup(*spec);
+    client->Frames(30);
+    ASSERT_TRUE(popup->claimButton->IsInteractable());
+    for (int i = 0; i < 3; ++i) client->TapInPopup("Panel/BtnClaim");
+    popup->OnClickClaim();   // a press the button's state cannot stop
+    ASSERT_TRUE(client->FramesUntil([&] { return !popup->Claiming(); }));
+    client->Frames(5);
+    EXPECT_EQ(Count(server->Log(), "/api/v1/game/puzzle_claim"), 1);
+    const auto* record = client->player->GetUserPuzzleInfo(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->is_rewarded, 1);
+    EXPECT_FALSE(popup->claimButton->IsInteractable());
+    EXPECT_EQ(client->TopPopup(), PopupType::PopupGetReward);
 }
 
 TEST_F(Lobby, AFeatureNotInThisBuildOpensNothing) {
