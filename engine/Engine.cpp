@@ -105,12 +105,18 @@ void Engine::WalkObject(GameObject& object, bool late) {
         Component& c = *object._components[i];
         if (c._live && c._started) c.Call(late ? Component::Callback::LateUpdate : Component::Callback::Update);
     }
-    for (std::size_t i = 0; i < object._children.size(); ++i) WalkObject(*object._children[i], late);
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject::PrefetchAhead(object._children, i, false);
+        WalkObject(*object._children[i], late);
+    }
 }
 
 void Engine::Walk(bool late) {
     for (Scene* scene : {_active.get(), _persistent.get()})
-        for (std::size_t i = 0; i < scene->_roots.size(); ++i) WalkObject(*scene->_roots[i], late);
+        for (std::size_t i = 0; i < scene->_roots.size(); ++i) {
+            GameObject::PrefetchAhead(scene->_roots, i, false);
+            WalkObject(*scene->_roots[i], late);
+        }
 }
 
 void Engine::RunDestroys() {
@@ -231,7 +237,9 @@ void Engine::SetScreenSize(Vec2 size) {
 }
 
 void Engine::CollectDrawRoots(GameObject& object, float alpha) {
-    for (auto& child : object._children) {
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject::PrefetchAhead(object._children, i, false);
+        auto& child = object._children[i];
         if (!child->_activeInHierarchy) continue;
         if (child->_overrideSorting) _drawRoots.push_back({child.get(), child->_sortingOrder, alpha});
         CollectDrawRoots(*child, alpha * child->_renderAlpha);
@@ -243,6 +251,7 @@ void Engine::DrawObject(GameObject& object, float inheritedAlpha, Renderer& rend
     for (std::size_t i = 0; i < object._components.size(); ++i)
         if (object._components[i]->_live) object._components[i]->RenderBefore(ctx);
     for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject::PrefetchAhead(object._children, i, true);
         GameObject& child = *object._children[i];
         if (child._activeInHierarchy && !child._overrideSorting) DrawObject(child, ctx.alpha, renderer);
     }

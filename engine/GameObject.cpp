@@ -10,7 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, GameObject* parent, std::string name)
-    : _name(std::move(name)), _scene(&scene), _parent(parent) {}
+    : _scene(&scene), _parent(parent), _name(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

@@ -98,13 +98,18 @@ private:
     std::unique_ptr<GameObject> DetachFromParent();
     void Teardown();                   // OnDisable down the tree, then OnDestroy children first
 
-    std::string _name;
-    std::string _tag;
-    Scene* _scene;
-    GameObject* _parent;
-    RectTransform _transform{*this};
+    // The walks over the tree are bound by memory once a scene outgrows the caches: while one
+    // sibling is worked on, those a few places on are fetched in stages (the object, then its
+    // component list, then its components), so their loads overlap the work. Always inlined: as
+    // a call, the compiler finds it has no effect and drops it.
+    [[gnu::always_inline]] static void PrefetchAhead(const std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t i,
+                              bool withTransform);
+
+    // What every frame's walks read comes first, so it shares the fewest cache lines.
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    Scene* _scene;
+    GameObject* _parent;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _held = false;                // being built by a template: no lifecycle yet
@@ -113,7 +118,33 @@ private:
     bool _overrideSorting = false;
     int _sortingOrder = 0;
     float _renderAlpha = 1;
+    RectTransform _transform{*this};
+    std::string _name;
+    std::string _tag;
 };
+
+[[gnu::always_inline]] inline void GameObject::PrefetchAhead(const std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t i,
+                                      bool withTransform) {
+    constexpr std::size_t kObject = 24, kList = 16, kComponent = 8;
+    const std::size_t n = siblings.size();
+    if (i + kObject < n) {
+        const GameObject& o = *siblings[i + kObject];
+        __builtin_prefetch(&o._children);
+        __builtin_prefetch(&o._renderAlpha);
+        if (withTransform) {
+            __builtin_prefetch(&o._transform);
+            __builtin_prefetch(reinterpret_cast<const char*>(&o._transform) + 64);
+        }
+    }
+    if (i + kList < n) {
+        const auto& list = siblings[i + kList]->_components;
+        if (!list.empty()) __builtin_prefetch(list.data());
+    }
+    if (i + kComponent < n) {
+        const auto& list = siblings[i + kComponent]->_components;
+        for (std::size_t c = 0; c < list.size() && c < 2; ++c) __builtin_prefetch(list[c].get());
+    }
+}
 
 // Builds the template under `parent` (null: a root of the active scene).
 GameObject& Instantiate(const Template& tmpl, GameObject* parent);

@@ -27,7 +27,10 @@ RoutineId RoutineScheduler::Start(Routine::Handle handle, Component* owner, std:
     promise.id = slot.id;
     _byId[slot.id] = &slot;
     _slots.push_back(std::move(owned));
-    if (owner) ++owner->_routineCount;
+    if (owner) {
+        ++owner->_routineCount;
+        Link(slot);
+    }
     if (parent) {
         if (auto it = _byId.find(parent); it != _byId.end()) it->second->nestedChild = slot.id;
     }
@@ -41,11 +44,36 @@ void RoutineScheduler::Stop(RoutineId id) {
 }
 
 void RoutineScheduler::StopAll(Component& owner) {
-    if (owner._routineCount == 0) return;
-    for (std::size_t i = 0; i < _slots.size(); ++i) {
-        Slot& slot = *_slots[i];
-        if (!slot.dead && slot.owner == &owner) Kill(slot);
+    // Ids first: a kill may stop more of the owner's routines (a nested one) or, from a frame's
+    // destructor, start new ones, which the next round takes. One still running is only marked.
+    std::vector<std::uint64_t> ids;
+    for (;;) {
+        auto it = _byOwner.find(&owner);
+        if (owner._routineCount == 0 || it == _byOwner.end()) return;
+        ids.clear();
+        for (Slot* slot = it->second.first; slot; slot = slot->nextOfOwner)
+            if (!slot->stopRequested) ids.push_back(slot->id);
+        if (ids.empty()) return;
+        for (auto id : ids) Stop(RoutineId{id});
     }
+}
+
+void RoutineScheduler::Link(Slot& slot) {
+    OwnerRoutines& list = _byOwner[slot.owner];
+    slot.previousOfOwner = list.last;
+    if (list.last) list.last->nextOfOwner = &slot;
+    else list.first = &slot;
+    list.last = &slot;
+}
+
+void RoutineScheduler::Unlink(Slot& slot) {
+    auto it = _byOwner.find(slot.owner);
+    if (it == _byOwner.end()) return;
+    OwnerRoutines& list = it->second;
+    (slot.previousOfOwner ? slot.previousOfOwner->nextOfOwner : list.first) = slot.nextOfOwner;
+    (slot.nextOfOwner ? slot.nextOfOwner->previousOfOwner : list.last) = slot.previousOfOwner;
+    slot.previousOfOwner = slot.nextOfOwner = nullptr;
+    if (!list.first) _byOwner.erase(it);
 }
 
 bool RoutineScheduler::Suspend(Routine::Handle self, RoutineWait&& wait, Routine::Handle nested) {
@@ -133,7 +161,10 @@ void RoutineScheduler::Kill(Slot& slot) {
     }
     slot.dead = true;
     _byId.erase(slot.id);
-    if (slot.owner) --slot.owner->_routineCount;
+    if (slot.owner) {
+        --slot.owner->_routineCount;
+        Unlink(slot);
+    }
     if (slot.nestedChild) Stop(RoutineId{slot.nestedChild});
     slot.handle.destroy();
 }
@@ -141,6 +172,10 @@ void RoutineScheduler::Kill(Slot& slot) {
 void RoutineScheduler::RunPhase(bool endOfFrame) {
     std::size_t count = _slots.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Bound by memory with many routines: the slots and then the frames a few places on are
+        // fetched while this one is checked.
+        if (i + 16 < count) __builtin_prefetch(_slots[i + 16].get());
+        if (i + 8 < count) __builtin_prefetch(&_slots[i + 8]->handle.promise().wait);
         Slot& slot = *_slots[i];
         if (slot.dead || slot.running) continue;
         bool ready = false;

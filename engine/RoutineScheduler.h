@@ -37,9 +37,17 @@ private:
         std::uint64_t id = 0;
         std::uint64_t nestedChild = 0;    // a WaitRoutine{F()} child, stopped with this one
         std::vector<std::uint64_t> waiters;
+        Slot* previousOfOwner = nullptr;  // the owner's routines in start order
+        Slot* nextOfOwner = nullptr;
         bool running = false;
         bool stopRequested = false;
         bool dead = false;
+    };
+
+    // Lets StopAll visit one owner's routines without scanning everyone's.
+    struct OwnerRoutines {
+        Slot* first = nullptr;
+        Slot* last = nullptr;
     };
 
     bool Ready(const Slot& slot, bool endOfFrame) const;
@@ -47,10 +55,13 @@ private:
     void Finish(Slot& slot);
     void Kill(Slot& slot);
     void Compact();
+    void Link(Slot& slot);
+    void Unlink(Slot& slot);
 
     Engine& _engine;
     std::vector<std::unique_ptr<Slot>> _slots;
     std::unordered_map<std::uint64_t, Slot*> _byId;
+    std::unordered_map<const Component*, OwnerRoutines> _byOwner;
     std::uint64_t _nextId = 1;
     int _depth = 0;   // resumes in progress; compaction waits for 0
 };

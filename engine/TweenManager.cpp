@@ -15,6 +15,7 @@ void TweenManager::RunPhase() {
     const Clock& clock = _engine.GetClock();
     std::size_t count = _tweens.size();   // tweens made during this phase start next frame
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) __builtin_prefetch(_tweens[i + 8].get());   // bound by memory with many tweens
         auto core = _tweens[i];
         if (!core->Active() || core->inSequence || core->paused) continue;
         if (core->createdFrame == clock.frameCount) continue;

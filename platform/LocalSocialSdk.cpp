@@ -78,3 +78,22 @@ void LocalSocialSdk::QueryProfile(std::function<void(const SocialProfileResult&)
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string LocalSocialSdk::Proof() {
+    const std::string id = UserId();
+    if (id.empty()) return {};
+    const std::string key = "SocialProof_" + id.substr(id.size() - 16);
+    if (auto kept = _prefs.Read(key); kept && !kept->empty()) return *kept;
+    EnsureSodium();
+    unsigned char secret[32];
+    randombytes_buf(secret, sizeof secret);
+    char hex[sizeof secret * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, secret, sizeof secret);
+    sodium_memzero(secret, sizeof secret);
+    if (auto kept = _prefs.Write(key, hex); !kept) spdlog::warn("social sign-in: the account's proof is not kept: {}", kept.ErrorText());
+    return hex;
+}
+
+}  // namespace platform

@@ -26,6 +26,8 @@ public:
     void Login(std::function<void(const SocialLoginResult&)> done) override;
     void LogOut() override;
     std::string UserId() const override;
+    // Made at random the first time an account signs in here and kept with the preferences.
+    std::string Proof() override;
     void QueryProfile(std::function<void(const SocialProfileResult&)> done) override;
 
     // Spaces trimmed and runs of spaces made one; empty when nothing printable is left or it is

@@ -26,6 +26,8 @@ public:
     virtual void LogOut() = 0;
     // The signed-in account's id; empty when signed out.
     virtual std::string UserId() const = 0;
+    // The secret that shows the server this device holds the signed-in account; never logged.
+    virtual std::string Proof() = 0;
     virtual void QueryProfile(std::function<void(const SocialProfileResult&)> done) = 0;
 
     // The instance the game uses; the program installs it at start-up. Null without one.

@@ -16,7 +16,10 @@ struct ReqPacketUserLogin : ReqPacketBase {
     std::string social_id;
     std::string social_name;
     std::string onesignal_player_id;  // this device's push-service id
-    WIRE_FIELDS_OF(ReqPacketBase, social_type, social_id, social_name, onesignal_player_id)
+    // A social sign-in's proof that it holds the account: the secret the social layer made
+    // with the account and sends with every sign-in to it. Unused by a guest sign-in.
+    std::string social_proof;
+    WIRE_FIELDS_OF(ReqPacketBase, social_type, social_id, social_name, onesignal_player_id, social_proof)
 };
 
 // Asks for another player's profile: the envelope's `uid` carries that player's uid.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,9 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
         s.loginPerMinutePerDevice = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "login_per_minute_per_address")
         s.loginPerMinutePerAddress = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
+    else if (name == "admin_per_minute") s.adminPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000)));
+    else if (name == "request_deadline") s.requestDeadline = TRY(Seconds(name, value));
+    else if (name == "keep_alive") s.keepAlive = static_cast<int>(TRY(Number(name, value, 0, 3600)));
     else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
     else if (name == "db_pool") s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
     else if (name == "access_log") s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
@@ -69,8 +73,8 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "threads", "db_pool", "access_log", "ball_seconds",
-                              "rank_refresh", "test_clock"};
+                              "login_per_minute_per_address", "admin_per_minute", "request_deadline", "keep_alive",
+                              "threads", "db_pool", "access_log", "ball_seconds", "rank_refresh", "test_clock"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";
@@ -170,10 +174,27 @@ base::Status Settings::Check() const {
 
 void Settings::ProvideSecrets() {
     if (!receiptKey.empty() && !tokenPepper.empty()) return;
-    fs::create_directories(dataDir);
-    ::chmod(dataDir.c_str(), 0700);
+    PrepareDataDir();
     if (tokenPepper.empty()) tokenPepper = KeptSecret(fs::path(dataDir) / "token-pepper", "token pepper", notes);
     if (receiptKey.empty()) receiptKey = KeptSecret(fs::path(dataDir) / "receipt-key", "receipt key", notes);
+}
+
+void Settings::PrepareDataDir() const {
+    fs::path dir = fs::absolute(dataDir);
+    if (!fs::exists(dir)) {
+        fs::create_directories(dir.parent_path());
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+            throw std::runtime_error("cannot create data dir " + dir.string());
+    }
+    if (!PrivateDir(dir.string()))
+        throw std::runtime_error("data dir " + dir.string() +
+                                 " is not a directory of this user that only it may write; set data_dir to one");
+}
+
+bool Settings::PrivateDir(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 }  // namespace server

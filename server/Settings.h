@@ -27,7 +27,10 @@ struct Settings {
     std::size_t bodyLimit = 64 * 1024;
     int loginPerMinutePerDevice = 10;
     int loginPerMinutePerAddress = 600;
+    int adminPerMinute = 10;  // admin password attempts per address and per player
     int threads = 128;
+    double requestDeadline = 10.0;  // seconds a request's headers and body may take to arrive
+    int keepAlive = 5;              // seconds an idle connection is kept open for its next request
     int dbPool = 16;
     bool accessLog = true;
     double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold
@@ -48,6 +51,13 @@ struct Settings {
 
     // Fills the missing secrets from (or into) files in dataDir.
     void ProvideSecrets();
+    // Creates dataDir, readable by its owner only, when it is missing; refuses one that other
+    // users may write (they could plant or swap a secret). An existing directory's mode is
+    // never changed: it may be shared with others.
+    void PrepareDataDir() const;
+
+    // True when `path` is a directory owned by this user that no other user may write.
+    static bool PrivateDir(const std::string& path);
 };
 
 }  // namespace server

@@ -122,14 +122,19 @@ int main(int argc, char** argv) {
         if (db) settings.db = *db;
         if (settings.db.empty()) {
             if (settings.dataDir.empty()) settings.dataDir = DefaultDataDir();
-            std::filesystem::create_directories(settings.dataDir);
+            settings.PrepareDataDir();
             settings.db = "sqlite:" + settings.dataDir + "/bingo.db";
         }
-        // A server on its own SQLite file keeps its secrets beside it.
-        if (settings.dataDir.empty())
-            settings.dataDir = settings.db.starts_with("sqlite:")
-                                   ? std::filesystem::absolute(settings.db.substr(7)).parent_path().string()
-                                   : DefaultDataDir();
+        // A server on its own SQLite file keeps its secrets beside it, in a directory of its
+        // own (or one it makes); one that others may write (the system's temporary one, say) is
+        // left alone.
+        if (settings.dataDir.empty()) {
+            std::string beside = settings.db.starts_with("sqlite:")
+                                     ? std::filesystem::absolute(settings.db.substr(7)).parent_path().string()
+                                     : "";
+            bool own = !beside.empty() && (!std::filesystem::exists(beside) || server::Settings::PrivateDir(beside));
+            settings.dataDir = own ? beside : DefaultDataDir();
+        }
         if (auto checked = settings.Check(); !checked) {
             spdlog::error("{}", checked.ErrorText());
             return 1;

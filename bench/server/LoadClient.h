@@ -23,6 +23,7 @@ struct LoadResult {
     std::size_t requests = 0;  // units of work that succeeded (each a request, or a pair)
     std::size_t failures = 0;
     double seconds = 0;
+    double p50Seconds = 0;
     double p99Seconds = 0;
     double PerSecond() const { return seconds > 0 ? static_cast<double>(requests) / seconds : 0; }
 };
@@ -37,18 +38,25 @@ using LoadUnit = std::function<bool(httplib::Client& client, int connection, std
 LoadResult RunUnits(int port, int connections, std::chrono::milliseconds duration, std::size_t maxUnits,
                     const LoadUnit& unit);
 
-// A plain cpp-httplib server answering one fixed body, set up as bingo-server sets up its own:
-// the baseline the command figures are measured against.
+// Open loop: unit k is due at start + k / rate, whether or not earlier ones have answered, and
+// its latency runs from when it was due, so a stall counts against every unit it delays.
+// `connections` clients take the units in turn; `maxUnits` bounds the count.
+LoadResult RunOpenLoop(int port, int connections, double unitsPerSecond, std::chrono::milliseconds duration,
+                       std::size_t maxUnits, const LoadUnit& unit);
+
+// The bare baseline (bare_server) as a child process answering `body` to every command.
 class BareServer {
 public:
-    BareServer(std::string body, int threads);
+    BareServer(const std::string& body, int threads);
     ~BareServer();
+    BareServer(const BareServer&) = delete;
+    BareServer& operator=(const BareServer&) = delete;
     int Port() const { return _port; }
 
 private:
-    httplib::Server _server;
-    std::thread _thread;
+    int _pid = -1;
     int _port = 0;
+    std::string _bodyFile;
 };
 
 }  // namespace bench_server

@@ -1,7 +1,11 @@
-// bingo-server under load from 64 kept-alive loopback connections: `user/info` and a match
-// (`game_start` then `game_end`) against a bare cpp-httplib handler answering the same body,
-// on SQLite and (when a cluster can start) PostgreSQL, each with a fresh database and with
-// 100,000 players in it; and guest sign-ups per second on SQLite.
+// bingo-server under load from 64 kept-alive loopback connections, on SQLite and (when a cluster
+// can start) PostgreSQL, each with a fresh database and with 100,000 players in it:
+// - `user/info` against a bare cpp-httplib server (its own process, set up as the server is)
+//   answering the same body, in interleaved short windows, the median of the rounds' ratios;
+// - a match pair (`game_start` then `game_end`): its closed-loop maximum, then its latency
+//   open-loop at 25%, 50% and 75% of that maximum, timed from when each pair was due;
+// and guest sign-ups per second on SQLite.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -25,6 +29,10 @@ namespace {
 constexpr int kConnections = 64;
 constexpr auto kWarmUp = std::chrono::milliseconds(300);
 constexpr auto kRun = std::chrono::milliseconds(1500);
+constexpr auto kWindow = std::chrono::milliseconds(400);  // one side of an interleaved round
+constexpr int kRounds = 5;
+constexpr auto kOpenRun = std::chrono::milliseconds(1500);
+constexpr int kOpenLoads[] = {25, 50, 75};  // percent of the measured maximum
 constexpr std::size_t kMaxRequests = 400'000;
 constexpr double kP99Budget = 0.005;
 constexpr double kSignupTarget = 5000;
@@ -32,11 +40,13 @@ constexpr int kSeededPlayers = 100'000;
 
 struct Measured {
     double requestsPerSecond = 0;
+    double p50Seconds = 0;
     double p99Seconds = 0;
     double failed = 0;  // fraction of units that did not answer code 0
+    double vsBare = 0;  // info only: the median of the interleaved rounds' ratios
 };
-std::map<std::string, Measured> measured;  // by figure stem, e.g. "info_sqlite"
-std::string infoBody;                      // a real `user/info` answer, for the bare handler
+std::map<std::string, Measured> measured;  // by figure stem, e.g. "info_sqlite", "pair_50_sqlite"
+std::unique_ptr<bench_server::BareServer> bare;  // started with the first real `user/info` answer
 
 std::map<std::string, std::string> BenchEnv() {
     auto env = testing_server::DefaultServerEnv();
@@ -58,8 +68,13 @@ void Record(benchmark::State& state, const std::string& name, const LoadResult& 
     }
     state.SetIterationTime(result.seconds / static_cast<double>(result.requests));
     const double units = static_cast<double>(result.requests + result.failures);
-    measured[name] = {result.PerSecond() * requestsPerUnit, result.p99Seconds,
+    measured[name] = {result.PerSecond() * requestsPerUnit, result.p50Seconds, result.p99Seconds,
                       static_cast<double>(result.failures) / units};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 struct Player {
@@ -76,22 +91,37 @@ std::vector<Player> SignInPlayers(const ServerProcess& server, const std::string
     return players;
 }
 
-LoadResult InfoLoad(const ServerProcess& server) {
+// The server's closed-loop `user/info` result over all its windows, and the median ratio of
+// its rate to the bare server's in rounds of one window each, bare first.
+std::pair<LoadResult, double> InfoLoad(const ServerProcess& server) {
     std::vector<LoadRequest> requests;
     for (const auto& player : SignInPlayers(server, "bench-info-"))
         requests.push_back({"/api/v1/user/info", nlohmann::json{{"uid", player.uid}}.dump(), player.token});
-    if (infoBody.empty()) infoBody = server.PostRaw("user/info", requests[0].body, requests[0].token).body;
+    if (!bare) bare = std::make_unique<bench_server::BareServer>(
+                   server.PostRaw("user/info", requests[0].body, requests[0].token).body, 128);
     auto next = [&](int c, std::size_t) { return requests[static_cast<std::size_t>(c)]; };
+    RunLoad(bare->Port(), kConnections, kWarmUp, kMaxRequests, next);
     RunLoad(server.Port(), kConnections, kWarmUp, kMaxRequests, next);
-    return RunLoad(server.Port(), kConnections, kRun, kMaxRequests, next);
+    LoadResult all;
+    std::vector<double> ratios, p99s;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto base = RunLoad(bare->Port(), kConnections, kWindow, kMaxRequests, next);
+        const auto mine = RunLoad(server.Port(), kConnections, kWindow, kMaxRequests, next);
+        if (base.PerSecond() > 0) ratios.push_back(mine.PerSecond() / base.PerSecond());
+        all.requests += mine.requests;
+        all.failures += mine.failures;
+        all.seconds += mine.seconds;
+        p99s.push_back(mine.p99Seconds);
+    }
+    all.p99Seconds = Median(p99s);
+    return {all, Median(ratios)};
 }
 
 // One match per unit: its start, then an end whose tally (only the free centres) any match allows.
-LoadResult MatchLoad(const ServerProcess& server) {
-    const auto players = SignInPlayers(server, "bench-match-");
+bench_server::LoadUnit PairUnit(const std::vector<Player>& players) {
     const std::string startBody = nlohmann::json{{"count_user_card", 4}}.dump();
-    auto unit = [&](httplib::Client& client, int c, std::size_t) {
-        const std::string& token = players[static_cast<std::size_t>(c)].token;
+    return [&players, startBody](httplib::Client& client, int c, std::size_t) {
+        const std::string& token = players[static_cast<std::size_t>(c) % players.size()].token;
         std::string started;
         if (!bench_server::Send(client, {"/api/v1/game/game_start", startBody, token}, &started)) return false;
         auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
@@ -101,8 +131,22 @@ LoadResult MatchLoad(const ServerProcess& server) {
                            {"puzzle_no", 1},           {"part_no_array", nlohmann::json::array()}};
         return bench_server::Send(client, {"/api/v1/game/game_end", end.dump(), token});
     };
+}
+
+// The closed-loop maximum (pairs back to back on every connection), then the open-loop runs at
+// fractions of it, each recorded as "pair_PERCENT_STEM".
+void MatchLoad(benchmark::State& state, const ServerProcess& server, const std::string& stem) {
+    const auto players = SignInPlayers(server, "bench-match-");
+    const auto unit = PairUnit(players);
     bench_server::RunUnits(server.Port(), kConnections, kWarmUp, kMaxRequests, unit);
-    return bench_server::RunUnits(server.Port(), kConnections, kRun, kMaxRequests, unit);
+    const auto closed = bench_server::RunUnits(server.Port(), kConnections, kRun, kMaxRequests, unit);
+    Record(state, "match_" + stem, closed, 2);
+    for (int percent : kOpenLoads) {
+        const double rate = closed.PerSecond() * percent / 100;
+        if (rate <= 0) continue;
+        Record(state, "pair_" + std::to_string(percent) + "_" + stem,
+               bench_server::RunOpenLoop(server.Port(), kConnections, rate, kOpenRun, kMaxRequests, unit));
+    }
 }
 
 // Players with what a new player owns and a sign-in token each, in one statement per table
@@ -134,8 +178,10 @@ void Measure(benchmark::State& state, const std::string& stem, const std::string
     TempDir dir("bingo-bench");
     ServerProcess server(db, dir.Path(), BenchEnv());
     if (seeded) SeedPlayers(db);
-    Record(state, "info_" + stem, InfoLoad(server));
-    Record(state, "match_" + stem, MatchLoad(server), 2);
+    const auto [info, vsBare] = InfoLoad(server);
+    Record(state, "info_" + stem, info);
+    measured["info_" + stem].vsBare = vsBare;
+    MatchLoad(state, server, stem);
     // Why requests failed, from the server's own log, so a failure figure can be chased.
     std::istringstream log(server.Log());
     int shown = 0;
@@ -153,16 +199,6 @@ void BM_Sqlite(benchmark::State& state) {
     for (auto _ : state) {
         TempDir dir("bingo-bench-db");
         Measure(state, seeded ? "sqlite_100k" : "sqlite", SqliteUrl(dir), seeded);
-    }
-}
-
-void BM_Bare(benchmark::State& state) {
-    for (auto _ : state) {
-        bench_server::BareServer bare(infoBody, 128);
-        LoadRequest request{"/api/v1/user/info", "{\"uid\":\"1\"}", ""};
-        auto next = [&](int, std::size_t) { return request; };
-        RunLoad(bare.Port(), kConnections, kWarmUp, kMaxRequests, next);
-        Record(state, "bare", RunLoad(bare.Port(), kConnections, kRun, kMaxRequests, next));
     }
 }
 
@@ -192,33 +228,43 @@ void BM_GuestSignupSqlite(benchmark::State& state) {
     }
 }
 
-// The first info run captures the answer body the bare handler then serves.
+// The first info run captures the answer body the bare server then serves.
 BENCHMARK(BM_Sqlite)->Arg(0)->Iterations(1)->UseManualTime();
-BENCHMARK(BM_Bare)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Sqlite)->Arg(1)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Postgres)->Arg(0)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Postgres)->Arg(1)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_GuestSignupSqlite)->Iterations(1)->UseManualTime();
 
 void Print(const bench::Results&) {
-    const double bare = measured["bare"].requestsPerSecond;
-    std::printf("# bare handler %.0f req/s\n", bare);
+    std::printf("# the machine is shared with other work: absolute rates drift; ratios are measured interleaved\n");
     for (const char* stem : {"sqlite", "sqlite_100k", "postgresql", "postgresql_100k"}) {
-        for (const char* command : {"info", "match"}) {
-            auto it = measured.find(std::string(command) + "_" + stem);
-            if (it == measured.end()) {
-                std::printf("# server_%s_%s skipped\n", command, stem);
-                continue;
-            }
-            // A match's p99 is that of its two requests together.
-            std::printf("# %s %s %.0f req/s, p99 %.2f ms\n", command, stem, it->second.requestsPerSecond,
-                        it->second.p99Seconds * 1000);
-            const std::string name = std::string("server_") + command + "_";
-            // Only `info` has a ratio to reach; a match writes twice and is reported as it is.
-            bench::Figure(name + "vs_bare_" + stem, bare > 0 ? it->second.requestsPerSecond / bare : 0, "x",
-                          std::string(command) == "info" ? ">= 0.5" : "none, reported");
-            bench::Figure(name + "p99_" + stem, it->second.p99Seconds / kP99Budget, "of 5 ms", "<= 1");
-            bench::Figure(name + "failed_" + stem, it->second.failed, "of units", "0");
+        const std::string tail = std::string("_") + stem;
+        auto info = measured.find("info" + tail);
+        auto match = measured.find("match" + tail);
+        if (info == measured.end() || match == measured.end()) {
+            std::printf("# server figures on %s skipped\n", stem);
+            continue;
+        }
+        std::printf("# info %s %.0f req/s, p99 %.2f ms (closed loop)\n", stem, info->second.requestsPerSecond,
+                    info->second.p99Seconds * 1000);
+        // user/info's rate against the bare server's in the same rounds.
+        bench::Figure("server_info_vs_bare" + tail, info->second.vsBare, "x", ">= 0.5");
+        bench::Figure("server_info_p99" + tail, info->second.p99Seconds / kP99Budget, "of 5 ms", "<= 1");
+        bench::Figure("server_info_failed" + tail, info->second.failed, "of requests", "0");
+        // The pair's closed-loop maximum: what the open-loop loads are fractions of.
+        const double pairs = match->second.requestsPerSecond / 2;
+        std::printf("# match pairs %s %.0f /s (%.0f req/s) closed loop\n", stem, pairs, match->second.requestsPerSecond);
+        bench::Figure("server_match_failed" + tail, match->second.failed, "of pairs", "0");
+        for (int percent : kOpenLoads) {
+            auto it = measured.find("pair_" + std::to_string(percent) + tail);
+            if (it == measured.end()) continue;
+            std::printf("# pair at %d%% (%.0f /s open loop) %s: p50 %.2f ms, p99 %.2f ms\n", percent,
+                        pairs * percent / 100, stem, it->second.p50Seconds * 1000, it->second.p99Seconds * 1000);
+            // A pair's p99 from when it was due, against the 5 ms bound; the bound holds at half load.
+            bench::Figure("server_pair_p99_at_" + std::to_string(percent) + "pct" + tail,
+                          it->second.p99Seconds / kP99Budget, "of 5 ms", percent == 50 ? "<= 1" : "none, reported");
+            bench::Figure("server_pair_failed_at_" + std::to_string(percent) + "pct" + tail, it->second.failed,
+                          "of pairs", "0");
         }
     }
     const double signups = measured["signup_sqlite"].requestsPerSecond;

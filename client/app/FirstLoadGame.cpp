@@ -9,6 +9,7 @@
 #include "client/lobby/PuzzlePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
+#include "client/daily/DailyPopups.h"
 #include "client/result/ResultPopups.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
@@ -49,10 +50,11 @@ void FirstLoadGame::Awake() {
 void FirstLoadGame::Start() {
     GamePopups::Register(*PopupList::Instance());
     PuzzlePopups::Register(*PopupList::Instance());
+    auto load = [](SceneType scene) {
+        if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
+    };
+    DailyPopups::Register(*PopupList::Instance(), {[load] { load(SceneType::Lobby); }});
     if (auto* match = Installed<GameDataManager>()) {
-        auto load = [](SceneType scene) {
-            if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
-        };
         ResultPopups::Register(*PopupList::Instance(),
                                {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Lobby); }});
     }

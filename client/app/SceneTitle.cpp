@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
+
 #include "client/app/SceneControlManager.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
@@ -33,6 +35,16 @@ void Fetch(engine::Handle<SceneTitle> self, Rows Res::*rows, void (SpecDataManag
         (SpecDataManager::Instance().*set)(res.*rows);
         arrived();
     });
+}
+
+// A run without a server connection (tools, look tests) shows the title and stays there.
+bool Connected() {
+    try {
+        NetworkManager::Instance();
+        return true;
+    } catch (const std::logic_error&) {
+        return false;
+    }
 }
 
 void ShowLoading() {
@@ -76,6 +88,7 @@ void SceneTitle::ShowProgress(const std::string& text, float done) {
 
 engine::Routine SceneTitle::GoLobbyScene() {
     co_await engine::NextFrame{};
+    if (!Connected()) co_return;
     // A local server reports its address once it listens.
     while (NetworkManager::Instance().URL().empty()) {
         ShowProgress("Starting the game's server\u2026", 0);
@@ -140,14 +153,14 @@ void SceneTitle::TableArrived() {
 }
 
 void SceneTitle::LoginByGuest() {
-    if (_signingIn) return;
+    if (_signingIn || !Connected()) return;
     _signingIn = true;
     StartRoutine(StartLogin([this] { GuestLoginStart(); }));
     ShowLoading();
 }
 
 void SceneTitle::LoginBySocial() {
-    if (_signingIn) return;
+    if (_signingIn || !Connected()) return;
     _signingIn = true;
     ShowLoading();
     StartRoutine(StartLogin([this] { SocialLoginStart(); }));
@@ -213,8 +226,9 @@ void SceneTitle::NameCallback(const platform::SocialProfileResult& result) {
         SignInStopped();
         return;
     }
-    NetRequestUserLogin::Request(protocol::SocialType::Social, platform::SocialSdk::Instance()->UserId(), result.name,
-                                 Bound(*this, &SceneTitle::NetRequestUserLoginCallback));
+    auto* sdk = platform::SocialSdk::Instance();
+    NetRequestUserLogin::Request(protocol::SocialType::Social, sdk->UserId(), result.name,
+                                 Bound(*this, &SceneTitle::NetRequestUserLoginCallback), sdk->Proof());
     ShowLoading();
 }
 

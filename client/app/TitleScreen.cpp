@@ -62,6 +62,7 @@ TitleScreen::Parts TitleScreen::Build(engine::Scene& scene) {
     auto& sync = canvas.AddChild("Sync");
     ui::Put(sync, {{0.5f, 0}, {0, 125}, {460, 80}});
     parts.progressPanel = &sync;
+    sync.SetActive(false);   // until there is something to say
     auto& track = ui::AddImage(sync, "Track", "gauge_bar_bg", {{0.5f, 0}, {0, 14}, {420, 24}});
     track.raycastTarget = false;
     auto& fill = ui::AddImage(track.GetGameObject(), "Fill", "gauge_bar_fill", {});

@@ -1,6 +1,4 @@
 #pragma once
-#include <chrono>
-#include <functional>
 #include <string>
 
 #include "engine/Component.h"
@@ -10,10 +8,6 @@
 class DailyCountdown final : public engine::Component {
 public:
     std::string prefix;
-    // The wall clock; tests set another.
-    static inline std::function<std::chrono::system_clock::time_point()> now = [] {
-        return std::chrono::system_clock::now();
-    };
 
 protected:
     void Update() override;

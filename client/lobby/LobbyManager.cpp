@@ -4,10 +4,10 @@
 
 #include <set>
 
+#include "client/daily/DailyNotices.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/match/GameDefines.h"
-#include "client/match/GameUtils.h"
 #include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsMatch.h"
 #include "client/store/AdMobManager.h"
@@ -50,10 +50,17 @@ void LobbyManager::Start() {
     // The badges wake with the scene, after this controller was first enabled.
     RefreshMessageNotiBadge();
     RefreshDailyMissionNotiBadge();
+    DailyNotices::Shared().changed.Subscribe(this, "lobby", [this](DailyNotices&, const DailyNoticesChanged&) {
+        SetSpinNotice();
+        RefreshDailyMissionNotiBadge();
+        RefreshPuzzle();
+    });
     if (GameDefines::adOnOffIngameToLobby == 1 && GameDataManager::Instance().isAfterGamePlay &&
         PlayerDataManager::Instance().userData.Level() > interstitialAboveLevel)
         if (auto* ads = AdMobManager::Instance()) ads->ShowInterstitial();
 }
+
+void LobbyManager::OnDestroy() { DailyNotices::Shared().changed.UnsubscribeAll(this); }
 
 void LobbyManager::OnEnable() {
     RefreshPackageBanner();
@@ -134,7 +141,7 @@ void LobbyManager::OpenPopupMessage() {
 void LobbyManager::OpenPopupIAPShop(bool) { OpenFeature(PopupType::PopupIAPShop); }
 
 void LobbyManager::SetSpinNotice() {
-    if (auto* notice = spinNotice.Get()) notice->SetActive(PlayerDataManager::Instance().gameInfo.is_user_free_spin == 1);
+    if (auto* notice = spinNotice.Get()) notice->SetActive(DailyNotices::SpinWaiting(PlayerDataManager::Instance().gameInfo));
 }
 
 void LobbyManager::SetCollectNotice() {
@@ -158,8 +165,7 @@ void LobbyManager::RefreshMessageNotiBadge() {
 
 void LobbyManager::RefreshDailyMissionNotiBadge() {
     if (auto* badge = dailyMissionNotiBadge.Get())
-        badge->SetValue(GameUtils::GetDailyMissionCompleteCount(
-            PlayerDataManager::Instance().gameInfo.daily_mission_info.user_mission));
+        badge->SetValue(DailyNotices::MissionBadgeCount(PlayerDataManager::Instance().gameInfo.daily_mission_info));
 }
 
 void LobbyManager::RefreshPuzzle() {

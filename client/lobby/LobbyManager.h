@@ -58,6 +58,7 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     // Opens the popup of a built feature, or nothing.

@@ -71,10 +71,14 @@ void PopupPuzzle::SetPopup(const SpecPuzzle& puzzle) {
     }
 }
 
-void PopupPuzzle::RefreshClaimButton() {
+bool PopupPuzzle::Claimable() const {
     const auto* record = PlayerDataManager::Instance().GetUserPuzzleInfo(specPuzzle.pid);
-    const bool claimable = !_claiming && record && record->is_rewarded != 1 &&
-                           static_cast<int>(record->part_no_array.size()) >= specPuzzle.max_puzzle;
+    return !_claiming && record && record->is_rewarded != 1 &&
+           static_cast<int>(record->part_no_array.size()) >= specPuzzle.max_puzzle;
+}
+
+void PopupPuzzle::RefreshClaimButton() {
+    const bool claimable = Claimable();
     claimButton->SetInteractable(claimable);
     if (auto* sprites = UISpriteManager::Instance())
         if (auto* image = claimButton->GetComponent<engine::Image>())
@@ -82,7 +86,7 @@ void PopupPuzzle::RefreshClaimButton() {
 }
 
 void PopupPuzzle::OnClickClaim() {
-    if (_claiming) return;
+    if (!Claimable()) return;
     _claiming = true;
     RefreshClaimButton();
     if (auto* ui = UIManager::Instance()) ui->ShowLoading();

@@ -47,6 +47,7 @@ public:
     void OnClickClaim();
     void RefreshClaimButton();
     bool Claiming() const { return _claiming; }
+    bool Claimable() const;
 
 private:
     void ClaimAnswered(const ResPacketGamePuzzleClaim& res);

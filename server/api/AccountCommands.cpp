@@ -1,4 +1,6 @@
 // Sign-in (guest by device, social by account id) and other players' profiles.
+#include <sodium.h>
+
 #include <charconv>
 
 #include "protocol/AccountRecords.h"
@@ -57,32 +59,51 @@ Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
         accountId.empty() || accountId.size() > kMaxAccountId)
         return Refused(Code::BadRequest);
     const std::string name = Nickname(req.social_name);
+    const bool social = req.social_type == protocol::SocialType::Social;
+    // A social id is public (friends' lists show it): only the account's proof signs in to it.
+    if (social && (req.social_proof.empty() || req.social_proof.size() > kMaxAccountId))
+        return Refused(Code::Unauthorized);
+    const std::string proofHash = social ? Tokens::Hash(ctx.settings, "social proof " + req.social_proof) : "";
 
     const std::int64_t now = Seconds(ctx.now);
     struct SignedIn {
         std::int64_t uid = 0;
         bool newPlayer = false;
         std::string token;
+        bool wrongProof = false;
     };
-    auto signedIn = ctx.store.Write([&](Tx& tx) -> std::optional<SignedIn> {
+    // Every decision rests on the account's own rows (its player, its tokens, its ledger), so
+    // sign-ins of different accounts never conflict; two first sign-ins of one account meet
+    // on its key, and the one that finds it taken runs again and finds the player.
+    auto signedIn = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<SignedIn> {
         SignedIn in;
-        if (auto found = tx.QueryOne("SELECT uid FROM players WHERE social_type = ? AND social_id = ?",
+        if (auto found = tx.QueryOne("SELECT uid, social_proof_hash FROM players WHERE social_type = ? AND social_id = ?",
                                      {req.social_type, accountId})) {
             in.uid = found->Int(0);
-            if (req.social_type == protocol::SocialType::Social && !name.empty())
-                tx.Exec("UPDATE players SET last_access_at = ?, nickname = ? WHERE uid = ?", {now, name, in.uid});
+            if (social && !found->IsNull(1)) {
+                const std::string kept = found->Text(1);
+                if (kept.size() != proofHash.size() || sodium_memcmp(kept.data(), proofHash.data(), kept.size()) != 0) {
+                    in.wrongProof = true;
+                    return in;  // nothing written
+                }
+            }
+            if (social)
+                tx.Exec("UPDATE players SET last_access_at = ?, nickname = CASE WHEN ? = '' THEN nickname ELSE ? END, "
+                        "social_proof_hash = ? WHERE uid = ?",
+                        {now, name, name, proofHash, in.uid});
             else
                 tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, in.uid});
         } else {
             in.uid = NextId(tx, "player");
             in.newPlayer = true;
-            std::string nickname = req.social_type == protocol::SocialType::Social && !name.empty()
-                                       ? name
-                                       : "Guest " + std::to_string(in.uid);
-            std::string fbUid = req.social_type == protocol::SocialType::Social ? accountId : "";
-            tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, last_access_at, reg_at) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {in.uid, req.social_type, accountId, fbUid, nickname, now, now});
+            std::string nickname = social && !name.empty() ? name : "Guest " + std::to_string(in.uid);
+            std::string fbUid = social ? accountId : "";
+            if (tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, social_proof_hash, "
+                        "last_access_at, reg_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                        "ON CONFLICT (social_type, social_id) DO NOTHING",
+                        {in.uid, req.social_type, accountId, fbUid, nickname,
+                         social ? Value(proofHash) : Value(nullptr), now, now}) == 0)
+                throw TxConflict("another sign-in made this account's player first");
             if (!GiveStartingStock(tx, in.uid)) return std::nullopt;
         }
         in.token = Tokens::Issue(tx, ctx.settings, in.uid, ctx.now, in.newPlayer);
@@ -90,6 +111,7 @@ Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
         return in;
     });
     if (!signedIn) return Refused(Code::ServerError);
+    if (signedIn->wrongProof) return Refused(Code::Unauthorized);
     const std::int64_t uid = signedIn->uid;
     const bool newPlayer = signedIn->newPlayer;
     ResPacketUserLogin answer;

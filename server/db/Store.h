@@ -65,6 +65,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The connection to the database broke before the unit of work could have committed (nothing
+// of it is on record): it may be run again, once, on a fresh connection.
+class ConnectionLost : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 // What a back end implements for one open transaction.
 class TxBackend {
 public:

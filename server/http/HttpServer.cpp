@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -15,6 +16,7 @@
 #include "server/api/Api.h"
 #include "server/api/Code.h"
 #include "server/db/Store.h"
+#include "server/http/GuardedServer.h"
 #include "server/http/Tokens.h"
 
 namespace server {
@@ -22,8 +24,30 @@ namespace {
 
 Reply RefusalReply(Code code) { return Reply{static_cast<int>(code), RefusalBody(code)}; }
 
-constexpr int kAttempts = 8;
+// Conflicting transactions are run again after a pause that doubles each time, up to a cap,
+// at a random point within it: colliding requests spread out instead of colliding in step.
+constexpr int kAttempts = 16;
+constexpr auto kFirstPause = std::chrono::microseconds(500);
+constexpr auto kLongestPause = std::chrono::milliseconds(50);
 const std::string kLoginCommand = "user/login";
+const std::string kAdminCommand = "admin/reset_user";
+// As long as a sign-in accepts (api/AccountCommands.cpp): a longer one is refused before the
+// limiter counts it.
+constexpr std::size_t kMaxDeviceId = 128;
+// A request's headers may take this much of the socket besides its body (twice the body
+// limit, so chunk framing fits too).
+constexpr std::size_t kHeaderBytes = 64 * 1024;
+
+// /api/v1/GROUP/NAME, both of lower-case letters and underscores.
+bool CommandPath(std::string_view path) {
+    if (!path.starts_with(kApiPrefix)) return false;
+    path.remove_prefix(kApiPrefix.size());
+    auto slash = path.find('/');
+    auto word = [](std::string_view w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    };
+    return slash != std::string_view::npos && word(path.substr(0, slash)) && word(path.substr(slash + 1));
+}
 
 std::string BearerToken(const std::string& authorization) {
     constexpr std::string_view scheme = "Bearer ";
@@ -31,12 +55,55 @@ std::string BearerToken(const std::string& authorization) {
     return authorization.substr(scheme.size());
 }
 
-// Conflicting transactions retry after a short random pause, so two colliding requests do
-// not collide again in step.
 void PauseBeforeRetry(int attempt) {
     thread_local std::minstd_rand random{std::random_device{}()};
-    std::uniform_int_distribution<int> micros(0, 200 * attempt * attempt);
+    auto cap = std::min<std::chrono::microseconds>(kFirstPause * (1 << std::min(attempt - 1, 10)), kLongestPause);
+    std::uniform_int_distribution<std::int64_t> micros(0, cap.count());
     std::this_thread::sleep_for(std::chrono::microseconds(micros(random)));
+}
+
+// Runs `work` again after a transaction conflict, up to kAttempts times, and once after the
+// database connection broke before the work could have committed.
+template <class Work>
+auto Retried(Work&& work) -> decltype(work()) {
+    bool reconnected = false;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return work();
+        } catch (const TxConflict&) {
+            if (attempt >= kAttempts) throw;
+            PauseBeforeRetry(attempt);
+        } catch (const ConnectionLost&) {
+            if (reconnected) throw;
+            reconnected = true;
+        }
+    }
+}
+
+// A text that PostgreSQL would cut at a NUL would name something else than on SQLite (another
+// player's device, say): no member of a request, nor its name, may hold one.
+bool HoldsNul(const nlohmann::json& value) {
+    if (value.is_string()) return value.get_ref<const std::string&>().find('\0') != std::string::npos;
+    if (value.is_array()) return std::any_of(value.begin(), value.end(), HoldsNul);
+    if (value.is_object())
+        for (const auto& [key, member] : value.items())
+            if (key.find('\0') != std::string::npos || HoldsNul(member)) return true;
+    return false;
+}
+
+// Reads the body whatever its framing (a length, chunks, or none until the connection ends),
+// through a receiver that stops past `limit`. The answer's code when it cannot be had whole.
+std::optional<Code> ReadBody(const httplib::ContentReader& reader, const httplib::Response& response,
+                             std::size_t limit, std::string& body) {
+    bool tooLarge = false;
+    bool whole = reader([&](const char* data, std::size_t size) {
+        tooLarge = body.size() + size > limit;
+        if (!tooLarge) body.append(data, size);
+        return !tooLarge;
+    });
+    if (whole) return std::nullopt;
+    // The library refuses a stated length past the limit itself, with 413.
+    return tooLarge || response.status == 413 ? Code::TooLarge : Code::BadRequest;
 }
 
 // The library listens with a queue of 5 pending connections and offers no setting; a burst of
@@ -64,13 +131,16 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
       _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
       _loginsByDevice(settings.loginPerMinutePerDevice),
       _loginsByAddress(settings.loginPerMinutePerAddress),
-      _server(std::make_unique<httplib::Server>()) {
+      _loginsBySocialId(settings.loginPerMinutePerDevice),
+      _adminByAddress(settings.adminPerMinute),
+      _adminByPlayer(settings.adminPerMinute),
+      _server(std::make_unique<GuardedServer>(GuardedServer::Limits{
+          std::chrono::milliseconds(static_cast<std::int64_t>(settings.requestDeadline * 1000)),
+          2 * settings.bodyLimit + kHeaderBytes, settings.threads})) {
     int threads = settings.threads;
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    _server->set_tcp_nodelay(true);
     _server->set_keep_alive_max_count(100'000);
-    _server->set_keep_alive_timeout(5);
-    _server->set_read_timeout(10, 0);
+    _server->set_keep_alive_timeout(settings.keepAlive);
     _server->set_write_timeout(10, 0);
     _server->set_payload_max_length(settings.bodyLimit);
     // Every handler is registered by its protocol record, so its path and token rule agree
@@ -80,14 +150,16 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
         if (const Command* command = api.Find(name)) _routes[name] = command;
         else spdlog::warn("no handler for {}", info.path);
     }
-    _server->Post(R"(/api/v1/[a-z_]+/[a-z_]+)",
-                  [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
-    if (settings.testClock) {
-        spdlog::warn("test clock on: POST /test/clock moves this server's time");
-        _server->Post("/test/clock", [this](const httplib::Request& request, httplib::Response& response) {
-            AdvanceClock(request, response);
-        });
-    }
+    // POST /test/clock is served by the catch-all route too (Serve), so its body is capped as well.
+    if (settings.testClock) spdlog::warn("test clock on: POST /test/clock moves this server's time");
+    // Every body, on any path and with any method, is read here through the capped receiver;
+    // the library's own reading caps only bodies that state their length.
+    auto serve = [this](const httplib::Request& request, httplib::Response& response,
+                        const httplib::ContentReader& reader) { Serve(request, response, reader); };
+    _server->Post(".*", serve);
+    _server->Put(".*", serve);
+    _server->Patch(".*", serve);
+    _server->Delete(".*", serve);
     // Anything the routes did not answer (unknown path, oversize body, bad method) still
     // answers JSON with a code.
     _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
@@ -121,44 +193,51 @@ int HttpServer::Bind() {
 
 void HttpServer::Listen() { _server->listen_after_bind(); }
 
-void HttpServer::Stop() { _server->stop(); }
+void HttpServer::Stop() { _server->Stop(); }
 
-void HttpServer::Serve(const httplib::Request& request, httplib::Response& response) {
+void HttpServer::Serve(const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader& reader) {
     auto started = std::chrono::steady_clock::now();
-    std::string name = request.path.substr(kApiPrefix.size());
+    std::string body;
     int status = 200;
-    Reply reply = Dispatch(name, request.body, request.get_header_value("Authorization"), request.remote_addr, status);
+    Reply reply;
+    if (auto refused = ReadBody(reader, response, _settings.bodyLimit, body)) {
+        // The rest of the body is never read: the connection goes with this answer.
+        status = *refused == Code::TooLarge ? 413 : 400;
+        reply = RefusalReply(*refused);
+        response.set_header("Connection", "close");
+        GuardedServer::CloseAfterThisAnswer();
+    } else if (_settings.testClock && request.method == "POST" && request.path == "/test/clock") {
+        reply = AdvanceClock(body);
+    } else if (request.method != "POST" || !CommandPath(request.path)) {
+        status = 404;
+        reply = RefusalReply(Code::UnknownCommand);
+    } else {
+        reply = Dispatch(request.path.substr(kApiPrefix.size()), body, request.get_header_value("Authorization"),
+                         request.remote_addr, status);
+    }
     response.status = status;
     response.set_content(std::move(reply.body), "application/json");
     if (_settings.accessLog) {
         auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        spdlog::info("{} POST {} {} code={} {}us", request.remote_addr, request.path, status, reply.code,
-                     micros.count());
+        spdlog::info("{} {} {} {} code={} {}us", request.remote_addr, request.method, request.path, status,
+                     reply.code, micros.count());
     }
 }
 
-void HttpServer::AdvanceClock(const httplib::Request& request, httplib::Response& response) {
+Reply HttpServer::AdvanceClock(const std::string& body) {
     constexpr std::int64_t kMostMillis = 366LL * 24 * 3600 * 1000;
-    auto json = nlohmann::json::parse(request.body, nullptr, false);
+    auto json = nlohmann::json::parse(body, nullptr, false);
     auto by = json.is_object() ? json.find("advance_ms") : json.end();
     if (by == json.end() || !by->is_number_integer() || by->get<std::int64_t>() < 0 ||
-        by->get<std::int64_t>() > kMostMillis) {
-        response.set_content(RefusalBody(Code::BadRequest), "application/json");
-        return;
-    }
+        by->get<std::int64_t>() > kMostMillis)
+        return RefusalReply(Code::BadRequest);
     _clock.Advance(std::chrono::milliseconds(by->get<std::int64_t>()));
-    response.set_content(R"({"code":0})", "application/json");
+    return Reply{0, R"({"code":0})"};
 }
 
 std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return Tokens::Resolve(_store, _settings, token, now);
-        } catch (const TxConflict&) {
-            if (attempt >= kAttempts) throw;
-            PauseBeforeRetry(attempt);
-        }
-    }
+    return Retried([&] { return Tokens::Resolve(_store, _settings, token, now); });
 }
 
 Reply HttpServer::Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
@@ -171,7 +250,7 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
         return RefusalReply(Code::UnknownCommand);
     }
     nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return RefusalReply(Code::BadRequest);
+    if (json.is_discarded() || !json.is_object() || HoldsNul(json)) return RefusalReply(Code::BadRequest);
 
     Context ctx{_store, _settings, _ranks, 0, address, _clock.Now(), {}};
     try {
@@ -188,27 +267,36 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
                 ctx.uid = *uid;
             }
         }
+        auto steady = std::chrono::steady_clock::now();
         if (name == kLoginCommand) {
-            auto steady = std::chrono::steady_clock::now();
             auto device = json.find("device_id");
-            if (device != json.end() && device->is_string() && !device->get_ref<const std::string&>().empty() &&
-                !_loginsByDevice.Allow(device->get<std::string>(), steady))
-                return RefusalReply(Code::RateLimited);
+            if (device != json.end() && device->is_string()) {
+                const auto& id = device->get_ref<const std::string&>();
+                if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
+                if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+            }
+            // Every sign-in to a social account counts, a wrong proof too: its proof cannot be guessed
+            // from many devices either.
+            auto social = json.find("social_id");
+            if (social != json.end() && social->is_string() && json.value("social_type", nlohmann::json()) == 2) {
+                const auto& id = social->get_ref<const std::string&>();
+                if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
+                if (!id.empty() && !_loginsBySocialId.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+            }
             if (!_loginsByAddress.Allow(address, steady)) return RefusalReply(Code::RateLimited);
         }
-        for (int attempt = 1;; ++attempt) {
-            try {
-                auto reply = command->handler(ctx, json);
-                if (reply) return reply.Release();
-                // The body does not read as the request. A command that checks its own token
-                // has not checked it yet, and a token that signs nobody in answers first.
-                if (command->checksToken && !SignedIn(token, ctx.now)) return RefusalReply(Code::Unauthorized);
-                return RefusalReply(Code::BadRequest);
-            } catch (const TxConflict&) {
-                if (attempt >= kAttempts) throw;
-                PauseBeforeRetry(attempt);
-            }
-        }
+        // Password guesses: every attempt counts, from the address and for the player.
+        if (name == kAdminCommand &&
+            (!_adminByAddress.Allow(address, steady) || !_adminByPlayer.Allow(std::to_string(ctx.uid), steady)))
+            return RefusalReply(Code::RateLimited);
+        return Retried([&]() -> Reply {
+            auto reply = command->handler(ctx, json);
+            if (reply) return reply.Release();
+            // The body does not read as the request. A command that checks its own token has
+            // not checked it yet, and a token that signs nobody in answers first.
+            if (command->checksToken && !SignedIn(token, ctx.now)) return RefusalReply(Code::Unauthorized);
+            return RefusalReply(Code::BadRequest);
+        });
     } catch (const std::exception& e) {
         // Never the body: it may hold a receipt or a password.
         spdlog::error("command {} failed: {}", name, e.what());

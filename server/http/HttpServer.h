@@ -1,7 +1,7 @@
 #pragma once
 // Serves the command table over HTTP: every command a POST under /api/v1/, each answer a JSON
 // body with `code`. Here live the rules every command shares: body limit, JSON checks, the
-// bearer token, the sign-in rate limits, retries after transaction conflicts, and the access
+// bearer token, the sign-in and admin rate limits, retries after transaction conflicts, and the access
 // log (which never holds a body, a token or a header).
 #include <chrono>
 #include <cstdint>
@@ -15,14 +15,15 @@
 #include "server/http/ServerClock.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
+class ContentReader;
 }  // namespace httplib
 
 namespace server {
 
 class Api;
+class GuardedServer;
 struct Command;
 struct Reply;
 class Store;
@@ -39,7 +40,7 @@ public:
     void Stop();
 
 private:
-    void Serve(const httplib::Request& request, httplib::Response& response);
+    void Serve(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader);
     // One command; `status` gets the HTTP status.
     Reply Dispatch(const std::string& name, const std::string& body, const std::string& authorization,
                    const std::string& address, int& status);
@@ -47,7 +48,7 @@ private:
     // signs nobody in.
     std::optional<std::int64_t> SignedIn(const std::string& token, std::chrono::system_clock::time_point now);
     // POST /test/clock {"advance_ms": N}: only routed when the test clock is set.
-    void AdvanceClock(const httplib::Request& request, httplib::Response& response);
+    Reply AdvanceClock(const std::string& body);
 
     Store& _store;
     const Settings& _settings;
@@ -55,8 +56,11 @@ private:
     ServerClock _clock;
     RateLimiter _loginsByDevice;
     RateLimiter _loginsByAddress;
+    RateLimiter _loginsBySocialId;  // as many as per device
+    RateLimiter _adminByAddress;
+    RateLimiter _adminByPlayer;
     std::map<std::string, const Command*, std::less<>> _routes;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<GuardedServer> _server;
 };
 
 }  // namespace server

@@ -1,35 +1,45 @@
 #include "server/http/RateLimiter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace server {
-namespace {
-// Beyond this many keys, buckets that have refilled completely are dropped: they hold nothing
-// a new bucket would not.
-constexpr std::size_t kPruneAbove = 100'000;
+
+RateLimiter::RateLimiter(int perMinute, std::size_t capacity)
+    : _perMinute(perMinute), _capacity(std::max<std::size_t>(capacity, 1)) {
+    crypto_shorthash_keygen(_hashKey);
 }
 
-bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
+bool RateLimiter::Allow(std::string_view key, Clock::time_point now) {
+    unsigned char digest[crypto_shorthash_BYTES];
+    crypto_shorthash(digest, reinterpret_cast<const unsigned char*>(key.data()), key.size(), _hashKey);
+    std::uint64_t hash = 0;
+    std::memcpy(&hash, digest, sizeof hash);
+
     std::lock_guard lock(_mutex);
-    if (_buckets.size() > kPruneAbove) Prune(now);
-    auto [it, fresh] = _buckets.try_emplace(key, Bucket{static_cast<double>(_perMinute), now});
-    Bucket& bucket = it->second;
-    if (!fresh) {
-        double seconds = std::chrono::duration<double>(now - bucket.updated).count();
-        bucket.tokens = std::min<double>(_perMinute, bucket.tokens + seconds * _perMinute / 60.0);
-        bucket.updated = now;
+    auto found = _byKey.find(hash);
+    if (found == _byKey.end()) {
+        if (_byKey.size() >= _capacity) {
+            _byKey.erase(_recent.back().key);
+            _recent.pop_back();
+        }
+        _recent.push_front(Bucket{hash, static_cast<double>(_perMinute), now});
+        found = _byKey.emplace(hash, _recent.begin()).first;
+    } else {
+        _recent.splice(_recent.begin(), _recent, found->second);
     }
+    Bucket& bucket = *found->second;
+    double seconds = std::chrono::duration<double>(now - bucket.updated).count();
+    bucket.tokens = std::min<double>(_perMinute, bucket.tokens + seconds * _perMinute / 60.0);
+    bucket.updated = now;
     if (bucket.tokens < 1.0) return false;
     bucket.tokens -= 1.0;
     return true;
 }
 
-void RateLimiter::Prune(Clock::time_point now) {
-    for (auto it = _buckets.begin(); it != _buckets.end();) {
-        double seconds = std::chrono::duration<double>(now - it->second.updated).count();
-        if (it->second.tokens + seconds * _perMinute / 60.0 >= _perMinute) it = _buckets.erase(it);
-        else ++it;
-    }
+std::size_t RateLimiter::Size() {
+    std::lock_guard lock(_mutex);
+    return _byKey.size();
 }
 
 }  // namespace server

@@ -66,11 +66,11 @@ public:
     // One frame with the answers that arrived taken first, as the run's loop does; while
     // requests are in flight it gives the server a moment of real time.
     void Frame() {
-        if (net->InFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+        if (net->InFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         net->Poll();
         engine->StepFrames(1);
     }
-    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 6000) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             Frame();

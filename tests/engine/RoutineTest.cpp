@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -258,6 +259,51 @@ TEST_F(Routines, ExceptionInARoutineIsLoggedAndDisablesItsComponent) {
     EXPECT_FALSE(host.IsEnabled());
     EXPECT_NE(capture.Text().find("routine failed"), std::string::npos);
     EXPECT_NE(capture.Text().find("'Host'"), std::string::npos);
+}
+
+Routine CountFrames(int* ticks) {
+    for (;;) {
+        ++*ticks;
+        co_await NextFrame{};
+    }
+}
+Routine CountOneFrame(int* ticks) {
+    ++*ticks;
+    co_await NextFrame{};
+}
+Routine CountNested(int* ticks) { co_await WaitRoutine{CountFrames(ticks)}; }
+
+// Three owners start routines in turn, so each owner's sit between the others'; some end on
+// their own (leaving gaps, the newest of each owner among them, so later ones follow a gap) and
+// one nests another. Stopping one owner stops all of its own and none of the others'.
+TEST_F(Routines, StoppingOneOwnerLeavesTheInterleavedRoutinesOfOthersRunning) {
+    std::array<Host*, 3> hosts{&host, &engine.ActiveScene().CreateObject("Second").AddComponent<Host>(),
+                               &engine.ActiveScene().CreateObject("Third").AddComponent<Host>()};
+    std::array<int, 3> ticks{};
+    for (int round = 0; round < 4; ++round)
+        for (std::size_t h = 0; h < hosts.size(); ++h)
+            hosts[h]->StartRoutine(round % 2 ? CountOneFrame(&ticks[h])
+                                   : round == 2 ? CountNested(&ticks[h])
+                                                : CountFrames(&ticks[h]));
+    engine.StepFrames(2);   // the one-frame routines have ended
+    for (std::size_t h = 0; h < hosts.size(); ++h) hosts[h]->StartRoutine(CountFrames(&ticks[h]));
+    ASSERT_EQ(engine.Routines().Count(), 12u);   // per owner: two counters, a nesting one and its inner one
+    auto ticked = [&](auto step) {
+        auto before = ticks;
+        step();
+        return std::array<int, 3>{ticks[0] - before[0], ticks[1] - before[1], ticks[2] - before[2]};
+    };
+
+    hosts[1]->StopAllRoutines();
+    EXPECT_EQ(engine.Routines().Count(), 8u);
+    EXPECT_EQ(ticked([&] { engine.StepFrames(5); }), (std::array<int, 3>{15, 0, 15}));
+
+    object.SetActive(false);   // the first owner's, stopped by its OnDisable
+    EXPECT_EQ(engine.Routines().Count(), 4u);
+    EXPECT_EQ(ticked([&] { engine.StepFrames(5); }), (std::array<int, 3>{0, 0, 15}));
+
+    hosts[1]->StartRoutine(CountFrames(&ticks[1]));   // a stopped owner starts afresh
+    EXPECT_EQ(ticked([&] { engine.StepFrames(5); }), (std::array<int, 3>{0, 5, 15}));
 }
 
 TEST(RoutineFrames, RunningRoutinesAreFreedWithTheEngine) {

@@ -24,7 +24,8 @@ TEST(GoldenRequest, FreshInstallGuestLogin) {
     req.onesignal_player_id = "push-0042";
     ExpectSameMembers(protocol::WriteJson(req), R"({
         "uid": "10002", "platform": "android", "device_id": "a1b2c3d4", "user_version": "1.0.7",
-        "social_type": 1, "social_id": "", "social_name": "", "onesignal_player_id": "push-0042"})");
+        "social_type": 1, "social_id": "", "social_name": "", "onesignal_player_id": "push-0042",
+        "social_proof": ""})");
 }
 
 TEST(GoldenRequest, SocialLogin) {
@@ -32,9 +33,11 @@ TEST(GoldenRequest, SocialLogin) {
     req.social_type = 2;
     req.social_id = "fb-778899";
     req.social_name = "Mina Park";
+    req.social_proof = "9f3c-proof";
     ExpectSameMembers(protocol::WriteJson(req), R"({
         "uid": "u-5501", "platform": "android", "device_id": "a1b2c3d4", "user_version": "1.0.7",
-        "social_type": 2, "social_id": "fb-778899", "social_name": "Mina Park", "onesignal_player_id": ""})");
+        "social_type": 2, "social_id": "fb-778899", "social_name": "Mina Park", "onesignal_player_id": "",
+        "social_proof": "9f3c-proof"})");
 }
 
 TEST(GoldenRequest, ProfileOfAFriendCarriesOneUid) {

@@ -79,12 +79,37 @@ TEST_P(RobustnessTest, AfterAKillBalancesEqualTheLedgerAndNothingAnsweredIsLost)
     EXPECT_EQ(restarted->Post("user/info", {{"uid", players[0]["user"]["uid"]}}, players[0]["token"])["code"], 0);
 }
 
+// The database drops every connection of the server (a restart, a failover): the next
+// requests find their pooled connections broken and are answered anyway, on fresh ones.
+TEST_P(RobustnessTest, RequestsOutliveTheDatabaseDroppingItsConnections) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "a database server's connections";
+    auto server = StartServer();
+    auto me = SignInGuest(*server, "device-a");
+    auto store = OpenStore();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::thread> warm;  // every pooled connection in use once, then idle
+        for (int i = 0; i < 16; ++i)
+            warm.emplace_back([&] { server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"]); });
+        for (auto& t : warm) t.join();
+        store->Read("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                    "WHERE datname = current_database() AND pid <> pg_backend_pid()",
+                    {});
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"])["code"], 0)
+                << "round " << round << ", request " << i;
+            auto signIn = server->Post("user/login", {{"device_id", "new-" + std::to_string(round * 100 + i)},
+                                                      {"social_type", 1}});
+            EXPECT_EQ(signIn["code"], 0) << "round " << round << ", sign-in " << i;
+        }
+    }
+}
+
 TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     auto server = StartServer();
     const std::string product = server::seed::Table("shop_coin")->at(0)["product_id"];
     auto me = SignInGuest(*server, "device-a");
     auto social = server->Post("user/login", {{"device_id", "device-b"}, {"social_type", 2}, {"social_id", "fb-9"},
-                                              {"social_name", "Nina"}});
+                                              {"social_name", "Nina"}, {"social_proof", "ninas-social-proof"}});
     const std::string receipt = PurchaseReceipt{"order-log", product}.Sign(kTestReceiptKey);
     ASSERT_EQ(server->Post("shop/set_user_payment", Payment(product, receipt), me["token"])["code"], 0);
     server->Post("shop/set_user_payment", Payment(product, receipt), me["token"]);  // a replay
@@ -97,7 +122,7 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     ASSERT_NE(log.find("user/login"), std::string::npos) << "the access log is missing";
     const std::string secrets[] = {me["token"], social["data"]["token"], receipt,
                                    receipt.substr(0, receipt.find('.')), receipt.substr(receipt.find('.') + 1),
-                                   testing_server::kTestAdminPassword, "guess-pw", kTestReceiptKey,
+                                   testing_server::kTestAdminPassword, "guess-pw", kTestReceiptKey, "ninas-social-proof",
                                    "test token pepper"};
     for (const auto& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }

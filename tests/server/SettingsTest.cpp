@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "server/Settings.h"
+#include "tests/server/harness/ServerProcess.h"
 #include "tests/server/harness/TempDir.h"
 
 using server::Settings;
@@ -142,6 +143,36 @@ TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
     settings.dataDir = dir.Path().string();
     settings.ProvideSecrets();
     EXPECT_EQ(settings.tokenPepper, good);
+}
+
+// A SQLite file in a directory others share (the system's temporary one) leaves that
+// directory as it was: the secrets go to the server's own data dir, and a data dir that others
+// may write is refused rather than locked down.
+TEST(Settings, ASharedDirectoryIsNeitherChangedNorUsedForSecrets) {
+    testing_server::TempDir shared, home, logs;
+    ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
+    auto env = testing_server::DefaultServerEnv();
+    env.erase("BINGO_TOKEN_PEPPER");
+    env.erase("BINGO_RECEIPT_KEY");
+    env["BINGO_DATA_DIR"] = "";
+    env["XDG_DATA_HOME"] = home.Path().string();
+    const std::string db = "sqlite:" + (shared.Path() / "bingo.db").string();
+    {
+        testing_server::ServerProcess server(db, logs.Path() / "beside", env);
+        testing_server::SignInGuest(server, "device-a");
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(shared.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
+    for (const char* file : {"token-pepper", "receipt-key"}) {
+        EXPECT_FALSE(std::filesystem::exists(shared.Path() / file)) << file;
+        EXPECT_TRUE(std::filesystem::exists(home.Path() / "bingo-server" / file)) << file;
+    }
+
+    env["BINGO_DATA_DIR"] = shared.Path().string();
+    EXPECT_THROW(testing_server::ServerProcess(db, logs.Path() / "named", env), std::runtime_error);
+    ASSERT_EQ(stat(shared.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
 }
 
 }  // namespace

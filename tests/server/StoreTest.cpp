@@ -266,6 +266,48 @@ TEST_P(StoreTest, WriteAheadLogStaysBoundedWhileReadersNeverStop) {
     EXPECT_LT(std::filesystem::file_size(log), 40u << 20);
 }
 
+// SQLite ends the whole transaction after some failed statements (a full disk, an I/O error):
+// the writer's batch is then gone, with the units before the failing one. Every unit queued
+// with it still gets an answer, and what is reported committed is exactly what is there.
+TEST_P(StoreTest, EveryQueuedWriteIsAnsweredWhenTheBatchRollsBack) {
+    if (GetParam() != "sqlite") GTEST_SKIP() << "the SQLite writer's batches";
+    _store->Write([](Tx& tx) {
+        tx.Exec("CREATE TABLE scratch (id INTEGER PRIMARY KEY)");
+        tx.Commit();
+    });
+    constexpr int kThreads = 16, kEach = 40;
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    auto committed = std::make_shared<std::atomic<int>>(0);
+    Store* store = _store.get();
+    for (int t = 0; t < kThreads; ++t)
+        std::thread([=] {
+            for (int i = 0; i < kEach; ++i) {
+                try {
+                    store->Write([&](Tx& tx) {
+                        if (i % 5 == t % 5) {
+                            tx.Exec("ROLLBACK");  // as SQLite does after such a failure
+                            return;
+                        }
+                        tx.Exec("INSERT INTO scratch (id) VALUES (?)", {t * kEach + i});
+                        tx.Commit();
+                    });
+                    ++*committed;
+                } catch (const std::exception&) {
+                }
+                ++*answered;
+            }
+        }).detach();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (*answered < kThreads * kEach && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (*answered < kThreads * kEach) {
+        (void)_store.release();  // its writers wait for ever; the store must outlive them
+        FAIL() << kThreads * kEach - *answered << " writes were never answered";
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM scratch"), *committed);
+    EXPECT_GT(*committed, 0);
+}
+
 // A request waiting for the only pooled connection gets its slot when the connection breaks.
 TEST_P(StoreTest, WaiterGetsTheSlotOfABrokenConnection) {
     if (GetParam() != "postgresql") GTEST_SKIP() << "the pool is PostgreSQL's";

@@ -16,7 +16,7 @@ auto Mapped(F&& run) -> decltype(run()) {
     } catch (const pqxx::transaction_rollback& e) {
         throw TxConflict(e.what());
     } catch (const pqxx::broken_connection& e) {
-        throw StoreError(std::string("database connection lost: ") + e.what());
+        throw ConnectionLost(std::string("database connection lost: ") + e.what());
     } catch (const pqxx::failure& e) {
         throw StoreError(e.what());
     }
@@ -39,7 +39,7 @@ std::vector<Row> Rows(const pqxx::result& result) {
 
 class PostgresTx final : public TxBackend {
 public:
-    PostgresTx(PostgresStore& store, std::unique_ptr<pqxx::connection_base> connection)
+    PostgresTx(PostgresStore& store, std::unique_ptr<pqxx::connection> connection)
         : _store(store), _connection(std::move(connection)) {
         _work.emplace(*_connection);
     }
@@ -56,7 +56,7 @@ public:
     }
 
     void Start(const char* beginSql) {
-        Mapped([&] { return _work->exec(beginSql); });
+        OnConnection([&] { return _work->exec(beginSql); });
         _inTransaction = true;
     }
 
@@ -69,16 +69,21 @@ public:
     std::int64_t NextId(std::string_view kind) override { return _store.NextId(kind); }
 
     void Commit() override {
-        Mapped([&] { return _work->exec("COMMIT"); });
+        try {
+            OnConnection([&] { return _work->exec("COMMIT"); });
+        } catch (const ConnectionLost& e) {
+            // The commit may have been done before the connection went: never run it again.
+            throw StoreError(std::string("the outcome of a commit is unknown: ") + e.what());
+        }
         _inTransaction = false;
     }
     void Rollback() override {
         _inTransaction = false;
-        Mapped([&] { return _work->exec("ROLLBACK"); });
+        OnConnection([&] { return _work->exec("ROLLBACK"); });
     }
 
     pqxx::result Run(std::string_view sql, const Params& params) {
-        if (params.empty()) return Mapped([&] { return _work->exec(std::string(sql)); });
+        if (params.empty()) return OnConnection([&] { return _work->exec(std::string(sql)); });
         std::vector<std::string> texts(params.size());
         std::vector<const char*> pointers(params.size(), nullptr);
         for (std::size_t i = 0; i < params.size(); ++i) {
@@ -86,7 +91,7 @@ public:
             texts[i] = params[i].Text();
             pointers[i] = texts[i].c_str();
         }
-        return Mapped([&] {
+        return OnConnection([&] {
             // Parsed and planned once per connection, not on every call.
             const auto& statement = _store.Prepared(sql);
             _connection->prepare(statement.name, statement.text);
@@ -95,8 +100,22 @@ public:
     }
 
 private:
+    // A failure that left the connection closed (the server ended it, with or without saying
+    // why first) is a lost connection, whatever the library reports.
+    template <class F>
+    auto OnConnection(F&& run) -> decltype(run()) {
+        try {
+            return Mapped(run);
+        } catch (const ConnectionLost&) {
+            throw;
+        } catch (const StoreError& e) {
+            if (!_connection->is_open()) throw ConnectionLost(e.what());
+            throw;
+        }
+    }
+
     PostgresStore& _store;
-    std::unique_ptr<pqxx::connection_base> _connection;
+    std::unique_ptr<pqxx::connection> _connection;
     std::optional<pqxx::nontransaction> _work;
     bool _inTransaction = false;
 };
@@ -109,7 +128,7 @@ PostgresStore::PostgresStore(std::string url, int poolSize) : _url(std::move(url
 
 PostgresStore::~PostgresStore() = default;
 
-std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
+std::unique_ptr<pqxx::connection> PostgresStore::Acquire() {
     {
         std::unique_lock lock(_mutex);
         if (!_idle.empty()) {  // never while requests wait: a release hands straight to them
@@ -130,7 +149,7 @@ std::unique_ptr<pqxx::connection_base> PostgresStore::Acquire() {
         }
     }
     try {
-        return Mapped([&] { return std::unique_ptr<pqxx::connection_base>(std::make_unique<pqxx::connection>(_url)); });
+        return Mapped([&] { return std::make_unique<pqxx::connection>(_url); });
     } catch (...) {
         Release(nullptr);
         throw;
@@ -142,7 +161,7 @@ std::size_t PostgresStore::Waiting() {
     return _waiting.size();
 }
 
-void PostgresStore::Release(std::unique_ptr<pqxx::connection_base> connection) {
+void PostgresStore::Release(std::unique_ptr<pqxx::connection> connection) {
     std::lock_guard lock(_mutex);
     if (!_waiting.empty()) {
         Waiter* next = _waiting.front();
@@ -152,8 +171,12 @@ void PostgresStore::Release(std::unique_ptr<pqxx::connection_base> connection) {
         next->handed.notify_one();  // under the lock: the waiter's condition lives on its stack
         return;
     }
-    if (connection) _idle.push_back(std::move(connection));
-    else --_open;
+    if (connection) {
+        _idle.push_back(std::move(connection));
+    } else {
+        _open -= 1 + static_cast<int>(_idle.size());
+        _idle.clear();
+    }
 }
 
 Tx PostgresStore::Start(const char* beginSql) {

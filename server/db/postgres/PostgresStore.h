@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "server/db/Store.h"
+#include <pqxx/connection>
 
-namespace pqxx {
-class connection_base;
-}
+#include "server/db/Store.h"
 
 namespace server {
 
@@ -28,8 +26,9 @@ public:
     void LockForMigration(Tx& tx) override;
     std::string Engine() const override { return "postgresql"; }
 
-    // A connection that broke is passed as nullptr: its pool slot opens again.
-    void Release(std::unique_ptr<pqxx::connection_base> connection);
+    // A connection that broke is passed as nullptr: its pool slot opens again, and the idle
+    // connections are closed too, since what broke one (a restart, a failover) broke them all.
+    void Release(std::unique_ptr<pqxx::connection> connection);
     // Requests queued for a connection while the whole pool is in use.
     std::size_t Waiting();
 
@@ -54,7 +53,7 @@ protected:
 
 private:
     Tx Start(const char* beginSql);
-    std::unique_ptr<pqxx::connection_base> Acquire();
+    std::unique_ptr<pqxx::connection> Acquire();
 
     std::string _url;
     int _poolSize;
@@ -62,10 +61,11 @@ private:
     struct Waiter {
         std::condition_variable handed;
         bool ready = false;
-        std::unique_ptr<pqxx::connection_base> connection;  // nullptr: open a new one in the freed slot
+        std::unique_ptr<pqxx::connection> connection;  // nullptr: open a new one in the freed slot
     };
     std::mutex _mutex;
-    std::vector<std::unique_ptr<pqxx::connection_base>> _idle;  // the last released is taken first
+    // Held by their own type: the library's base class cannot delete them.
+    std::vector<std::unique_ptr<pqxx::connection>> _idle;  // the last released is taken first
     std::deque<Waiter*> _waiting;
 
     struct IdBlock {
@@ -73,7 +73,7 @@ private:
         std::int64_t end = 0;  // one past the last id taken
     };
     std::mutex _idMutex;
-    std::unique_ptr<pqxx::connection_base> _idConnection;  // outside the pool: never waits for it
+    std::unique_ptr<pqxx::connection> _idConnection;  // outside the pool: never waits for it
     std::map<std::string, IdBlock, std::less<>> _idBlocks;
 
     std::mutex _statementMutex;

@@ -391,7 +391,13 @@ void SqliteStore::RunBatch(std::vector<Job*>& batch) {
             job.error = std::current_exception();
         }
         if (!_writeConnection->InTransaction()) {
-            // SQLite rolled the whole batch back after a failed statement.
+            // SQLite rolled the whole batch back after a failed statement: the units run so far
+            // are undone and may be run again; the ones taken but not run yet go back to the
+            // front of the queue, for the next batch.
+            {
+                std::lock_guard lock(_queueMutex);
+                _queue.insert(_queue.begin(), batch.begin() + static_cast<std::ptrdiff_t>(next) + 1, batch.end());
+            }
             batch.resize(next + 1);
             Finish(batch, std::make_exception_ptr(TxConflict("a failed statement rolled back the batch")));
             return;

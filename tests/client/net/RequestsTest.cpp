@@ -27,7 +27,8 @@ TEST_F(Requests, FirstGuestSignInCarriesTheFreshInstallationsEnvelope) {
     NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [](const ResPacketUserLogin&) {});
     PollAll();
     Json expected = {{"uid", "10002"}, {"platform", "android"}, {"device_id", "device-abc"}, {"user_version", "1.2.3"},
-                     {"social_type", 1}, {"social_id", ""}, {"social_name", ""}, {"onesignal_player_id", "push-9"}};
+                     {"social_type", 1}, {"social_id", ""}, {"social_name", ""}, {"onesignal_player_id", "push-9"},
+                     {"social_proof", ""}};
     EXPECT_EQ(LastBody(), expected);
     EXPECT_EQ(server.Paths().back(), "/api/v1/user/login");
 }

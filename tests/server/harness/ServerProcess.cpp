@@ -50,12 +50,16 @@ void ServerProcess::Start() {
     auto err = _dataDir / "server.log";
     std::filesystem::remove(out);
 
-    // The child's environment: ours without any BINGO_ setting, plus the test's.
+    // The child's environment: ours without any BINGO_ setting or one the test sets, plus the
+    // test's; the data dir is the test's own unless the test names one ("" for none).
     std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).rfind("BINGO_", 0) != 0) envText.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        if (entry.rfind("BINGO_", 0) != 0 && !_env.count(std::string(entry.substr(0, entry.find('=')))))
+            envText.emplace_back(entry);
+    }
     for (const auto& [name, value] : _env) envText.push_back(name + "=" + value);
-    envText.push_back("BINGO_DATA_DIR=" + _dataDir.string());
+    if (!_env.count("BINGO_DATA_DIR")) envText.push_back("BINGO_DATA_DIR=" + _dataDir.string());
     std::vector<char*> envp;
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -125,6 +129,14 @@ void ServerProcess::Kill() {
 }
 
 std::string ServerProcess::Log() const { return ReadAll(_dataDir / "server.log"); }
+
+long ServerProcess::ResidentBytes() const {
+    std::ifstream status("/proc/" + std::to_string(_pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+    return 0;
+}
 
 HttpAnswer ServerProcess::PostPath(const std::string& path, const std::string& body, const std::string& token) const {
     httplib::Client client("127.0.0.1", _port);

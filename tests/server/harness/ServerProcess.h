@@ -39,6 +39,7 @@ public:
     int Stop();
     void Kill();  // SIGKILL, as a crash would
     std::string Log() const;  // everything it wrote to stderr
+    long ResidentBytes() const;  // its resident memory now
 
     HttpAnswer PostRaw(std::string_view command, const std::string& body, const std::string& token = "") const;
     // The answer as JSON; a discarded value when it is not JSON.

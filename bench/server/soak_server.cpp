@@ -1,0 +1,109 @@
+// bingo-server's resident memory over a long mixed load from 64 kept-alive loopback
+// connections: new guests signing up, players reading profiles, and matches (start and end).
+// Not one of the bench/run figures, since it runs for minutes:
+//   soak_server [MINUTES=10] [sqlite|postgresql]
+// prints the resident memory every 30 seconds, then the requests answered and failed.
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "bench/server/LoadClient.h"
+#include "tests/server/harness/PgCluster.h"
+#include "tests/server/harness/ServerProcess.h"
+#include "tests/server/harness/TempDir.h"
+
+using testing_server::ServerProcess;
+
+namespace {
+
+constexpr int kConnections = 64;
+constexpr auto kSample = std::chrono::seconds(30);
+
+struct Player {
+    std::string uid;
+    std::string token;
+};
+
+bool Match(httplib::Client& client, const Player& player) {
+    std::string started;
+    if (!bench_server::Send(client, {"/api/v1/game/game_start", R"({"count_user_card":4})", player.token}, &started))
+        return false;
+    auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
+    nlohmann::json end{{"game_key", key},        {"score", 0},          {"count_bingo", 0},
+                       {"count_remain_turn", 0}, {"count_marking", 4},  {"item_index_list", nlohmann::json::array()},
+                       {"is_double_xp", 0},      {"is_double_coin", 0}, {"add_coin", 0},
+                       {"puzzle_no", 1},         {"part_no_array", nlohmann::json::array()}};
+    return bench_server::Send(client, {"/api/v1/game/game_end", end.dump(), player.token});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A kept-alive connection the server closes (after its request budget) must not end the
+    // client when it writes to it; the request counts as failed and the next one reconnects.
+    std::signal(SIGPIPE, SIG_IGN);
+    const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const std::string engine = argc > 2 ? argv[2] : "sqlite";
+    testing_server::TempDir dir("bingo-soak");
+    std::string db = "sqlite:" + (dir.Path() / "bingo.db").string();
+    if (engine == "postgresql") {
+        std::string why;
+        auto* cluster = testing_server::PgCluster::Shared(why);
+        if (!cluster) {
+            std::fprintf(stderr, "no PostgreSQL cluster: %s\n", why.c_str());
+            return 1;
+        }
+        db = cluster->NewDatabase();
+    }
+    auto env = testing_server::DefaultServerEnv();
+    env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "1000000000";
+    env["BINGO_BALL_SECONDS"] = "0.001";  // a match of a few milliseconds may claim its tally
+    env["BINGO_ACCESS_LOG"] = "0";        // the log file would grow instead
+    env.erase("BINGO_RANK_REFRESH");
+    ServerProcess server(db, dir.Path(), env);
+
+    std::vector<Player> players;
+    for (int c = 0; c < kConnections; ++c) {
+        auto me = testing_server::SignInGuest(server, "soak-" + std::to_string(c));
+        players.push_back({me["user"]["uid"].get<std::string>(), me["token"].get<std::string>()});
+    }
+    std::atomic<bool> done{false};
+    std::thread sampler([&] {
+        auto start = std::chrono::steady_clock::now();
+        for (auto next = start; !done; next += kSample) {
+            auto at = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+            std::printf("%5llds  resident %.1f MB\n", static_cast<long long>(at.count()),
+                        static_cast<double>(server.ResidentBytes()) / (1 << 20));
+            std::fflush(stdout);
+            while (!done && std::chrono::steady_clock::now() < next + kSample)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    // Of every eight units of a connection: one new guest, five profile reads, two matches.
+    auto unit = [&](httplib::Client& client, int c, std::size_t n) {
+        const Player& me = players[static_cast<std::size_t>(c)];
+        switch (n % 8) {
+        case 0: {
+            nlohmann::json login{{"device_id", "soak-" + std::to_string(c) + "-" + std::to_string(n)},
+                                 {"social_type", 1}};
+            return bench_server::Send(client, {"/api/v1/user/login", login.dump(), ""});
+        }
+        case 3:
+        case 6:
+            return Match(client, me);
+        default:
+            return bench_server::Send(client,
+                                      {"/api/v1/user/info", nlohmann::json{{"uid", me.uid}}.dump(), me.token});
+        }
+    };
+    auto result = bench_server::RunUnits(server.Port(), kConnections, std::chrono::minutes(minutes),
+                                         static_cast<std::size_t>(-1), unit);
+    done = true;
+    sampler.join();
+    std::printf("end     resident %.1f MB; %zu units answered, %zu failed, %.0f units/s\n",
+                static_cast<double>(server.ResidentBytes()) / (1 << 20), result.requests, result.failures,
+                result.PerSecond());
+    return result.failures == 0 ? 0 : 1;
+}
