@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/Geometry.h"
 
 namespace engine {
@@ -19,11 +21,16 @@ struct PointerEvent {
     Vec2 scrollDelta;
 };
 
-enum class KeyCode { Back, Other };
+enum class KeyCode { Back, Other, Backspace, Enter };
 
+// A key going down or up, or typed text (UTF-8, in `text`, with key Other and down set).
 struct KeyEvent {
+    KeyEvent() = default;
+    KeyEvent(KeyCode key, bool down, std::string text = {}) : key(key), down(down), text(std::move(text)) {}
+
     KeyCode key = KeyCode::Other;
     bool down = true;
+    std::string text;
 };
 
 }  // namespace engine

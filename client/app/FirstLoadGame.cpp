@@ -6,6 +6,7 @@
 
 #include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
+#include "client/lobby/PuzzlePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
 #include "client/daily/DailyPopups.h"
@@ -50,14 +51,14 @@ void FirstLoadGame::Awake() {
 void FirstLoadGame::Start() {
     GamePopups::Register(PopupList::Instance());
     ShopPopups::Register(PopupList::Instance());
+    PuzzlePopups::Register(PopupList::Instance());
     auto load = [](SceneType scene) {
         if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
     };
     DailyPopups::Register(PopupList::Instance(), {[load] { load(SceneType::Lobby); }});
     if (auto* match = Installed<GameDataManager>()) {
-        // Until the lobby exists a finished match goes back to the title.
         ResultPopups::Register(PopupList::Instance(),
-                               {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Title); }});
+                               {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Lobby); }});
     }
     if (auto* network = Installed<NetworkManager>()) {
         network->ConnectionLost.Subscribe(this, "popup", [](NetworkManager&, const ConnectionLostArgs& args) {

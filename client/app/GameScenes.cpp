@@ -4,8 +4,10 @@
 #include "client/app/FirstLoadGame.h"
 #include "client/app/SceneControlManager.h"
 #include "client/app/SceneFirstLoad.h"
+#include "client/app/SceneLobby.h"
 #include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
+#include "client/lobby/LobbyScreen.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/IAPManager.h"
 #include "client/match/GameDataManager.h"
@@ -27,10 +29,23 @@ namespace {
 
 engine::Routine BuildTitle(engine::Scene& scene) {
     co_await engine::NextFrame{};
-    TitleScreen::Build(scene);
+    const auto parts = TitleScreen::Build(scene);
     scene.SetBuildProgress(0.5f);
     co_await engine::NextFrame{};
-    scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
+    auto& title = scene.CreateObject("SceneTitle").AddComponent<SceneTitle>();
+    title.socialButton = parts.socialButton;
+    title.guestButton = parts.guestButton;
+    title.socialButtonText = parts.socialButtonText;
+    title.progressText = parts.progressText;
+    title.progressBar = parts.progressBar;
+    title.progressPanel = parts.progressPanel;
+}
+
+engine::Routine BuildLobby(engine::Scene& scene) {
+    co_await engine::NextFrame{};
+    scene.CreateObject("SceneLobby").AddComponent<SceneLobby>();
+    LobbyScreen::Build(scene);
+    scene.SetBuildProgress(0.9f);
 }
 
 // The match, on the run's match state that the entry popups filled.
@@ -65,5 +80,6 @@ void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio, in
         first.autoplay = autoplay;
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
+    engine.RegisterAsyncScene(std::string(SceneName(SceneType::Lobby)), BuildLobby);
     engine.RegisterAsyncScene(std::string(SceneName(SceneType::BingoGame)), BuildMatch);
 }

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/analytics/AppEventUpload.h"
+#include "client/app/PopupSignInName.h"
 #include "client/app/SceneControlManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
@@ -43,6 +44,9 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
+    services->_social = std::make_unique<platform::LocalSocialSdk>(dataDir / "prefs", deviceId.Value(),
+                                                                   [](auto answer) { PopupSignInName::Ask(std::move(answer)); });
+    platform::SocialSdk::SetInstance(services->_social.get());
     services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
     AdMobManager::Install(services->_ads.get());
     // The store's receipts are signed with the key of the local server, read from its file at
@@ -84,6 +88,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 GameServices::~GameServices() {
     IAPManager::Install(nullptr);
     AppEventManager::Install(nullptr);
+    platform::SocialSdk::SetInstance(nullptr);
     AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
     // Its kept-alive connection first: the local server, told to stop, waits for it to close.

@@ -10,13 +10,15 @@
 #include "client/data/SpecDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
+#include "platform/LocalSocialSdk.h"
 #include "platform/HouseAdNetwork.h"
 #include "platform/SandboxStore.h"
 #include "platform/QueuedAppEventLog.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
 // them installed: the device's stored records, the design tables, the player's data, the match
-// state and the server connection (to --server, or to a game server started for this run).
+// state, the social sign-in and the server connection (to --server, or to a game server started
+// for this run).
 class GameServices {
 public:
     // Nothing when the data dir cannot hold the stored records.
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<NetworkManager> _network;
     std::unique_ptr<GameDataManager> _match;
     std::unique_ptr<LocalServer> _localServer;
+    std::unique_ptr<platform::LocalSocialSdk> _social;
     std::unique_ptr<platform::HouseAdNetwork> _ads;
     std::unique_ptr<platform::SandboxStore> _store;
     std::unique_ptr<platform::QueuedAppEventLog> _eventLog;

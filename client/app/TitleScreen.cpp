@@ -2,6 +2,7 @@
 
 #include "client/app/BobbingBalls.h"
 #include "client/app/ConfettiDrift.h"
+#include "client/app/SceneTitle.h"
 #include "client/ui/UiBuild.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "platform/AppVersion.h"
@@ -42,17 +43,42 @@ engine::GameObject& TitleScreen::BuildBackdrop(engine::Scene& scene) {
     return canvas;
 }
 
-void TitleScreen::Build(engine::Scene& scene) {
+TitleScreen::Parts TitleScreen::Build(engine::Scene& scene) {
     auto& canvas = BuildBackdrop(scene);
     canvas.AddComponent<engine::GraphicRaycaster>();
     auto& confetti = canvas.AddChild("Confetti");
     ui::Stretch(confetti);
     confetti.AddComponent<ConfettiDrift>();
     BuildLogo(canvas);
-    ui::AddButton(canvas, "FacebookButton", "button_blue", {{0.5f, 0.3f}, {0, 0}, {480, 110}}, "Login With Facebook", 40);
-    ui::AddButton(canvas, "GuestButton", "button_green", {{0.5f, 0.3f}, {0, -140}, {480, 110}}, "Play as Guest", 40);
+    Parts parts;
+    auto& social = ui::AddButton(canvas, "SocialButton", "button_blue", {{0.5f, 0.3f}, {0, 0}, {480, 110}},
+                                 SceneTitle::socialLabel, 40);
+    parts.socialButton = &social.GetGameObject();
+    parts.socialButtonText = social.GetGameObject().Find("Text")->GetComponent<engine::Text>();
+    parts.guestButton =
+        &ui::AddButton(canvas, "GuestButton", "button_green", {{0.5f, 0.3f}, {0, -140}, {480, 110}}, "Play as Guest", 40)
+             .GetGameObject();
+    // The data sync: a line saying what is under way over a bar of how far it got.
+    auto& sync = canvas.AddChild("Sync");
+    ui::Put(sync, {{0.5f, 0}, {0, 125}, {460, 80}});
+    parts.progressPanel = &sync;
+    sync.SetActive(false);   // until there is something to say
+    auto& track = ui::AddImage(sync, "Track", "gauge_bar_bg", {{0.5f, 0}, {0, 14}, {420, 24}});
+    track.raycastTarget = false;
+    auto& fill = ui::AddImage(track.GetGameObject(), "Fill", "gauge_bar_fill", {});
+    ui::Stretch(fill.GetGameObject());
+    fill.type = engine::ImageType::Filled;
+    fill.raycastTarget = false;
+    fill.SetFillAmount(0);
+    parts.progressBar = &fill;
+    auto& line = ui::AddText(sync, "Text", "", {{0.5f, 1}, {0, -18}, {460, 36}}, 26);
+    line.font = "TextBold";
+    line.outlineColor = {42, 26, 122, 255};
+    line.outlineWidth = 2;
+    parts.progressText = &line;
     auto& version = ui::AddText(canvas, "Version", std::string("v") + platform::AppVersion(),
                                 {{1, 0}, {-90, 30}, {160, 40}}, 24, {226, 220, 255, 255}, engine::TextAnchor::MiddleRight);
     version.outlineColor = {42, 26, 122, 255};
     version.outlineWidth = 2;
+    return parts;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "client/match/GameUtils.h"
 #include "engine/Time.h"
 
 namespace {
@@ -27,7 +28,4 @@ void DayClock::SetNow(system_clock::time_point now) { anchor = now - EngineTime(
 
 sys_days DayClock::Today() { return floor<days>(Now()); }
 
-int DayClock::SecondsToMidnight() {
-    const auto left = (Today() + days{1}) - Now();
-    return static_cast<int>(ceil<seconds>(left).count());
-}
+int DayClock::SecondsToMidnight() { return GameUtils::SecondsToNextMidnightUtc(Now()); }

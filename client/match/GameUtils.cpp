@@ -93,6 +93,14 @@ std::string GameUtils::GetTimeFormat(int seconds) {
     return buffer;
 }
 
+std::chrono::sys_seconds GameUtils::NextMidnightUtc(std::chrono::system_clock::time_point now) {
+    return std::chrono::floor<std::chrono::days>(now) + std::chrono::days{1};
+}
+
+int GameUtils::SecondsToNextMidnightUtc(std::chrono::system_clock::time_point now) {
+    return static_cast<int>(std::chrono::ceil<std::chrono::seconds>(NextMidnightUtc(now) - now).count());
+}
+
 std::string GameUtils::GetFullDifficultyWord(const std::string& code) {
     if (code == "E") return "Easy";
     if (code == "N") return "Normal";

@@ -30,6 +30,10 @@ struct GameUtils {
     static float GetResultEffectSpeedFactor(float scoreGap);
     static std::string GetThousandCommaText(double value);
     static std::string GetTimeFormat(int seconds);
+    // The daily features start afresh at midnight UTC: the first midnight after `now`, and the
+    // whole seconds left until it (a moment exactly at midnight has a full day to go).
+    static std::chrono::sys_seconds NextMidnightUtc(std::chrono::system_clock::time_point now);
+    static int SecondsToNextMidnightUtc(std::chrono::system_clock::time_point now);
     static std::string GetFullDifficultyWord(const std::string& code);
     // The cells of a line code (BingoLineRowType); none for a number that names no line.
     static std::optional<std::vector<Vector2Int>> GetGridFromBingoLine(int line);

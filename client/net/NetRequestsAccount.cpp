@@ -3,11 +3,12 @@
 #include <spdlog/spdlog.h>
 
 void NetRequestUserLogin::Request(int social_type, const std::string& social_id, const std::string& social_name,
-                                  Callback callback) {
+                                  Callback callback, const std::string& social_proof) {
     auto req = NewRecord();
     req.social_type = social_type;
     req.social_id = social_id;
     req.social_name = social_name;
+    req.social_proof = social_proof;
     req.onesignal_player_id = NetworkManager::Instance().PushPlayerId();
     auto cmd = MakeCommand(req, std::move(callback));
     cmd->logAnswer = false;

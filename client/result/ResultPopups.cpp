@@ -4,6 +4,7 @@
 
 #include "client/result/EntryPopups.h"
 #include "client/result/PopupGameQuit.h"
+#include "client/result/ResultParts.h"
 #include "client/result/RewardPopups.h"
 #include "client/ui/PopupParts.h"
 #include "client/ui/UiBuild.h"
@@ -11,8 +12,11 @@
 
 namespace {
 
-const engine::Color ink{60, 60, 90, 255};
-const engine::Color blue{59, 98, 217, 255};
+using ui::AddIcons;
+using ui::AddOwnRow;
+using ui::AddRankScroll;
+using ui::blue;
+using ui::ink;
 
 template <class F>
 engine::GameObject& AddButton(engine::GameObject& parent, std::string name, std::string_view sprite, std::string label,
@@ -25,43 +29,6 @@ engine::GameObject& AddButton(engine::GameObject& parent, std::string name, std:
     return image.GetGameObject();
 }
 
-std::vector<RewardItemIcon*> AddIcons(engine::GameObject& parent, int count, engine::Vec2 first, float step) {
-    std::vector<RewardItemIcon*> icons;
-    for (int k = 0; k < count; ++k) {
-        auto& slot = ui::AddImage(parent, "Reward" + std::to_string(k + 1), "itemEmptySpr",
-                                  {{0.5f, 0.5f}, {first.x + step * k, first.y}, {110, 110}});
-        auto& icon = slot.GetGameObject().AddComponent<RewardItemIcon>();
-        icon.imageItem = &ui::AddImage(slot.GetGameObject(), "Image", "coin", {{0.5f, 0.5f}, {0, 8}, {80, 80}});
-        icon.textCount = &ui::AddText(slot.GetGameObject(), "Count", "", {{0.5f, 0}, {0, -12}, {130, 40}}, 28, ink);
-        icons.push_back(&icon);
-    }
-    return icons;
-}
-
-RankScroll& AddRankScroll(engine::GameObject& parent, const ui::Place& place, int rows) {
-    auto& frame = ui::AddImage(parent, "RankScroll", "card_frame", place);
-    auto& scroll = frame.GetGameObject().AddComponent<RankScroll>();
-    for (int i = 0; i < rows; ++i) {
-        auto& row = frame.GetGameObject().AddChild("Row" + std::to_string(i));
-        ui::Put(row, {{0.5f, 0.5f}, {0, 0}, {place.size.x - 20, RankScroll::rowHeight - 4}});
-        auto& item = row.AddComponent<RankScrollItem>();
-        item.rankText = &ui::AddText(row, "Rank", "", {{0, 0.5f}, {50, 0}, {90, 50}}, 28, blue);
-        item.nameText = &ui::AddText(row, "Name", "", {{0.5f, 0.5f}, {-20, 0}, {260, 50}}, 26, ink);
-        item.scoreText = &ui::AddText(row, "Score", "", {{1, 0.5f}, {-80, 0}, {150, 50}}, 26, ink);
-        scroll.rows.push_back(&item);
-    }
-    return scroll;
-}
-
-RankScrollItem& AddOwnRow(engine::GameObject& parent, const ui::Place& place) {
-    auto& bg = ui::AddImage(parent, "MyRankRow", "button_yellow", place);
-    auto& row = bg.GetGameObject();
-    auto& item = row.AddComponent<RankScrollItem>();
-    item.rankText = &ui::AddText(row, "Rank", "", {{0, 0.5f}, {50, 0}, {90, 50}}, 30);
-    item.nameText = &ui::AddText(row, "Name", "", {{0.5f, 0.5f}, {-20, 0}, {260, 50}}, 28);
-    item.scoreText = &ui::AddText(row, "Score", "", {{1, 0.5f}, {-80, 0}, {150, 50}}, 28);
-    return item;
-}
 
 engine::Template GameStart(MatchFlow flow) {
     return {"PopupGameStart", [flow](engine::GameObject& root) {

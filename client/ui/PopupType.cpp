@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 29> names = {
+constexpr std::array<std::string_view, 30> names = {
     "PopupNone", "PopupTest", "PopupGameQuit", "PopupPuzzle", "PopupGameStart", "PopupSettings",
     "PopupPuzzleCollection", "PopupDailyMission", "PopupLobbySpin", "PopupMyUserProfile", "PopupPowerUp",
     "PopupMessageList", "PopupIAPShop", "PopupFriendUserProfile", "PopupMessageContent", "PopupMessageSend",
     "PopupNetworkDisconnected", "PopupGameResultAlert", "PopupGetReward", "PopupChangeRank", "PopupStarterPack",
     "PopupLevelUp", "PopupGetPowerUp", "PopupCommonMessage", "PopupFriends", "PopupDailyBingo",
-    "PopupDailyBingoNoBalls", "PopupDailyBingoReceiveBalls", "PopupRating",
+    "PopupDailyBingoNoBalls", "PopupDailyBingoReceiveBalls", "PopupRating", "PopupSignInName",
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ enum class PopupType : std::int32_t {
     PopupDailyBingoNoBalls = 26,
     PopupDailyBingoReceiveBalls = 27,
     PopupRating = 28,
+    PopupSignInName = 29,
 };
 
 // The member's name ("PopupTest"); templates are named after their type. "?" for other values.

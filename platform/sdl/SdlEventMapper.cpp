@@ -66,10 +66,16 @@ void SdlEventMapper::Map(const SDL_Event& event, engine::Vec2 windowSize, engine
         case SDL_KEYUP: {
             if (event.key.repeat) break;
             SDL_Keycode key = event.key.keysym.sym;
-            bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
-            out.keys.push_back({back ? engine::KeyCode::Back : engine::KeyCode::Other, event.type == SDL_KEYDOWN});
+            engine::KeyCode code = engine::KeyCode::Other;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) code = engine::KeyCode::Back;
+            else if (key == SDLK_BACKSPACE) code = engine::KeyCode::Backspace;
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) code = engine::KeyCode::Enter;
+            out.keys.push_back({code, event.type == SDL_KEYDOWN});
             break;
         }
+        case SDL_TEXTINPUT:
+            out.keys.push_back({engine::KeyCode::Other, true, event.text.text});
+            break;
         default:
             break;
     }

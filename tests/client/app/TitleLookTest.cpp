@@ -154,7 +154,7 @@ TEST_P(TitleShapes, NothingOfTheLayoutIsCut) {
     const engine::Vec2 screen = title.renderer->OutputSize();
     EXPECT_EQ(screen, (engine::Vec2{shape.viewportWidth, shape.viewportHeight}));
     int checked = 0;
-    for (const char* path : {"UICanvas/Logo", "UICanvas/FacebookButton", "UICanvas/GuestButton", "UICanvas/Version"}) {
+    for (const char* path : {"UICanvas/Logo", "UICanvas/SocialButton", "UICanvas/GuestButton", "UICanvas/Version"}) {
         engine::GameObject* part = title.engine->Find(path);
         ASSERT_NE(part, nullptr) << path;
         for (auto* graphic : part->GetComponentsInChildren<engine::Graphic>()) {

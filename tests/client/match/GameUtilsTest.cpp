@@ -68,6 +68,17 @@ TEST(GameUtils, TimeFormatByLength) {
     EXPECT_EQ(GameUtils::GetTimeFormat(2 * 86400 + 3 * 3600 + 4 * 60 + 5), "2d:03:04:05");
 }
 
+TEST(GameUtils, DailyCountdownRunsToTheNextMidnightUtc) {
+    using namespace std::chrono;
+    const sys_days day = 2026y / December / 31;   // the last day of a year: the next is in another
+    struct Case { system_clock::time_point now; int left; };
+    for (const auto& c : {Case{day, 86400}, Case{day + 1s, 86399}, Case{day + 23h + 59min + 59s, 1},
+                          Case{day + 23h + 59min + 59s + 500ms, 1}, Case{day + 12h, 43200}}) {
+        EXPECT_EQ(GameUtils::SecondsToNextMidnightUtc(c.now), c.left);
+        EXPECT_EQ(GameUtils::NextMidnightUtc(c.now), sys_seconds{sys_days{2027y / January / 1}});
+    }
+}
+
 TEST(GameUtils, BingoLineGrids) {
     using V = GameUtils::Vector2Int;
     EXPECT_EQ(*GameUtils::GetGridFromBingoLine(8), (std::vector<V>{{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}));
