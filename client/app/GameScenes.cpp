@@ -8,6 +8,7 @@
 #include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
 #include "client/lobby/LobbyScreen.h"
+#include "client/play/GameEffectManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/IAPManager.h"
 #include "client/match/GameDataManager.h"
@@ -45,6 +46,8 @@ engine::Routine BuildLobby(engine::Scene& scene) {
     co_await engine::NextFrame{};
     scene.CreateObject("SceneLobby").AddComponent<SceneLobby>();
     LobbyScreen::Build(scene);
+    // The daily card daubs and bursts through the same effects as the match.
+    scene.CreateObject("Effects").AddComponent<GameEffectManager>();
     scene.SetBuildProgress(0.9f);
 }
 
