@@ -130,6 +130,8 @@ void ServerProcess::Kill() {
 
 std::string ServerProcess::Log() const { return ReadAll(_dataDir / "server.log"); }
 
+std::string ServerProcess::AccessLog() const { return ReadAll(_dataDir / "access.log"); }
+
 long ServerProcess::ResidentBytes() const {
     std::ifstream status("/proc/" + std::to_string(_pid) + "/status");
     std::string line;

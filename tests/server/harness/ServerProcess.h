@@ -39,6 +39,7 @@ public:
     int Stop();
     void Kill();  // SIGKILL, as a crash would
     std::string Log() const;  // everything it wrote to stderr
+    std::string AccessLog() const;  // its access lines (in the data dir), as far as written
     long ResidentBytes() const;  // its resident memory now
 
     HttpAnswer PostRaw(std::string_view command, const std::string& body, const std::string& token = "") const;
