@@ -131,7 +131,7 @@ void WidenAcceptQueue(int port) {
 HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     : _store(store),
       _settings(settings),
-      _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
+      _ranks(store, std::chrono::seconds(settings.rankRefreshSeconds)),
       _loginsByDevice(settings.loginPerMinutePerDevice),
       _loginsByAddress(settings.loginPerMinutePerAddress),
       _loginsBySocialId(settings.loginPerMinutePerDevice),
