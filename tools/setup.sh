@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shared by ./play, ./check and bench/run: installs what is missing, then configures and builds.
 # setup.sh WHAT TARGET... builds the given targets (all when none), saying "building WHAT";
-# the build's own output goes to build/build.log, which a failure names.
+# the build's own output goes to build/build.log, which a failure names. BINGO_EXTRA_PACKAGES
+# names packages wanted on top of the list below (./check asks for its checkers that way).
 set -euo pipefail
 
 what=${1:-everything}
@@ -11,7 +12,8 @@ targets=("$@")
 packages=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev
   librsvg2-dev libcairo2-dev libpqxx-dev postgresql libcli11-dev libspdlog-dev espeak-ng sox
-  fonts-quicksand fonts-lato xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev)
+  fonts-quicksand fonts-lato xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
+  ${BINGO_EXTRA_PACKAGES:-})
 
 missing=()
 for p in "${packages[@]}"; do

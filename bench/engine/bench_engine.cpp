@@ -11,27 +11,11 @@
 #include "engine/RenderContext.h"
 #include "engine/Routine.h"
 #include "engine/Tweens.h"
+#include "tests/kit/FakeRenderer.h"
 
 namespace {
 
 using namespace engine;
-
-class NullRenderer : public Renderer {
-public:
-    Vec2 OutputSize() const override { return {540, 960}; }
-    int CreateTexture(int, int, const std::uint8_t*) override { return 0; }
-    bool RegisterFont(const std::string&, const std::string&) override { return true; }
-    void BeginFrame(Color) override {}
-    void DrawSprite(const SpriteDraw&) override {}
-    void FillRect(const Rect&, Color) override { ++fills; }
-    Vec2 MeasureText(const TextStyle&, std::string_view) override { return {}; }
-    void DrawText(const TextStyle&, std::string_view, Vec2) override {}
-    void PushClip(const Rect&) override {}
-    void PopClip() override {}
-    void EndFrame() override {}
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-    long fills = 0;
-};
 
 // Stands for a widget: a little work per frame and a rectangle to draw.
 class Widget : public Component {
@@ -85,14 +69,15 @@ void BuildScene(Engine& engine, int objects) {
 
 void BM_Frame(benchmark::State& state) {
     Engine engine;
-    NullRenderer renderer;
+    testkit::FakeRenderer renderer{{540, 960}};
+    renderer.recording = false;
     BuildScene(engine, static_cast<int>(state.range(0)));
     engine.StepFrames(5);
     for (auto _ : state) {
         engine.Tick(0.02f);
         engine.Render(renderer);
     }
-    benchmark::DoNotOptimize(renderer.fills);
+    benchmark::DoNotOptimize(renderer.drawn);
 }
 BENCHMARK(BM_Frame)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +87,8 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 // Seconds per object of one frame, over about `seconds` of frames.
 double FramePerObject(int objects, double seconds) {
     Engine engine;
-    NullRenderer renderer;
+    testkit::FakeRenderer renderer{{540, 960}};
+    renderer.recording = false;
     BuildScene(engine, objects);
     engine.StepFrames(5);
     const auto started = Clock::now();

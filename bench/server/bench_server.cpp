@@ -18,14 +18,14 @@
 #include "server/db/Store.h"
 #include "tests/server/harness/PgCluster.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 using bench_server::LoadRequest;
 using bench_server::LoadResult;
 using bench_server::RunLoad;
 using testing_server::PgCluster;
 using testing_server::ServerProcess;
-using testing_server::TempDir;
+using testkit::TempDir;
 
 namespace {
 

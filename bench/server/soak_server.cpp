@@ -12,7 +12,7 @@
 #include "bench/server/LoadClient.h"
 #include "tests/server/harness/PgCluster.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 using testing_server::ServerProcess;
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const std::string engine = argc > 2 ? argv[2] : "sqlite";
-    testing_server::TempDir dir("bingo-soak");
+    testkit::TempDir dir("bingo-soak");
     std::string db = "sqlite:" + (dir.Path() / "bingo.db").string();
     if (engine == "postgresql") {
         std::string why;

@@ -8,5 +8,5 @@ void BackButton::OnClick() {
     ButtonBase::OnClick();
     spdlog::debug("BackButton");
     spdlog::debug("- OnClickQuit ");
-    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1.0f);
+    SceneControlManager::Instance().LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1.0f);
 }

@@ -8,7 +8,9 @@
 #include "client/app/GamePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
+#include "client/daily/DailyPopups.h"
 #include "client/result/ResultPopups.h"
+#include "client/store/ShopPopups.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
@@ -35,8 +37,8 @@ T* Installed() {
 
 void FirstLoadGame::FillSpriteHolders(const GameArt& art) {
     SpriteLoader sprites([&art](std::string_view name) { return art.Sprite(name); });
-    UISpriteManager::Instance()->Fill(sprites);
-    IngameSpriteManager::Instance()->Fill(sprites);
+    UISpriteManager::Instance().Fill(sprites);
+    IngameSpriteManager::Instance().Fill(sprites);
 }
 
 void FirstLoadGame::Awake() {
@@ -46,13 +48,15 @@ void FirstLoadGame::Awake() {
 // The frame loop paces itself at GlobalSetting::FPS; the ad and push services have no back
 // ends in this build yet.
 void FirstLoadGame::Start() {
-    GamePopups::Register(*PopupList::Instance());
+    GamePopups::Register(PopupList::Instance());
+    ShopPopups::Register(PopupList::Instance());
+    auto load = [](SceneType scene) {
+        if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
+    };
+    DailyPopups::Register(PopupList::Instance(), {[load] { load(SceneType::Lobby); }});
     if (auto* match = Installed<GameDataManager>()) {
         // Until the lobby exists a finished match goes back to the title.
-        auto load = [](SceneType scene) {
-            if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
-        };
-        ResultPopups::Register(*PopupList::Instance(),
+        ResultPopups::Register(PopupList::Instance(),
                                {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Title); }});
     }
     if (auto* network = Installed<NetworkManager>()) {
@@ -62,7 +66,7 @@ void FirstLoadGame::Start() {
         });
     }
     if (Installed<PlayerDataManager>()) {
-        SoundManager::Instance()->switches = [] {
+        SoundManager::Instance().switches = [] {
             const auto& s = PlayerDataManager::Instance().settingData;
             return SoundSwitches{s.isSFXOn, s.isMusicOn, s.isVoiceOn};
         };
@@ -73,5 +77,5 @@ void FirstLoadGame::Start() {
         return;
     }
     FillSpriteHolders(*art);
-    if (audio) SoundManager::Instance()->Setup(*audio, art->Manifest());
+    if (audio) SoundManager::Instance().Setup(*audio, art->Manifest());
 }

@@ -14,8 +14,6 @@
 #include "client/app/GameServices.h"
 #include "client/app/RandomSeeds.h"
 #include "client/app/ScreenShape.h"
-#include "client/core/scene/views/EffectsService.h"
-#include "client/core/scene/views/MatchEffects.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/ui/GameArt.h"
 #include "engine/Engine.h"
@@ -133,6 +131,11 @@ int GameApp::Run(const GameOptions& options) {
         std::fprintf(stderr, "bingo: --size wants WIDTHxHEIGHT, such as 540x960\n");
         return 2;
     }
+    const auto storeMode = platform::SandboxStore::ParseMode(options.storeMode);
+    if (!storeMode) {
+        std::fprintf(stderr, "bingo: --store-mode wants normal, deferred or failing\n");
+        return 2;
+    }
     std::optional<std::filesystem::path> givenDir;
     if (!options.dataDir.empty()) givenDir = options.dataDir;
     auto dataDir = platform::DataDir::Resolve(givenDir);
@@ -155,17 +158,15 @@ int GameApp::Run(const GameOptions& options) {
 
     // Everything the scenes reach is made before the engine and outlives it.
     auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
-                                        options.adsFailToFill);
+                                        options.adsFailToFill, *storeMode);
     if (!services) return 1;
     engine::Vec2 output = renderer.OutputSize();
     GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");
     namespace views = Tarsel::Code::Infrastructure::Views;
     views::SpriteSource::Set([&art](std::string_view name) { return art.Sprite(name); });
-    views::MatchEffects matchEffects;
-    views::EffectsService::Set(&matchEffects);
     engine::Engine engine;
     engine.SetScreenSize(output);
-    GameScenes::Register(engine, *backend->audio);
+    GameScenes::Register(engine, *backend->audio, options.match, options.autoplay);
     engine.LoadScene(GameScenes::firstScene);
 
     const bool screenshot = !options.screenshot.empty();
@@ -193,7 +194,8 @@ int GameApp::Run(const GameOptions& options) {
                 FirstLoadGame::FillSpriteHolders(art);
             }
         }
-        services->Poll();
+        // A match opened from the command line is for looking and measuring: reproducible.
+        options.match > 0 ? services->PollAwaitingServer() : services->Poll();
         engine.Tick(static_cast<float>(backend->clock->NextFrame()));
         // A screenshot needs only the frame it shows; the offscreen rasteriser is not free.
         if (!screenshot) engine.Render(renderer);

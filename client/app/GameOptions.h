@@ -13,6 +13,9 @@ struct GameOptions {
     std::string dataDir;                // empty: the user data dir
     std::string server;                 // empty: start a local server
     bool debugLog = false;
+    int match = 0;                      // cards of a match opened at once; 0: the title
+    bool autoplay = false;              // that match daubs every called number by itself
     std::optional<std::uint64_t> seed;  // none: from the system's entropy
     bool adsFailToFill = false;        // every ad request fails, for tests
+    std::string storeMode = "normal";  // the sandbox store: normal, deferred or failing
 };

@@ -7,6 +7,7 @@
 #include "client/app/SceneTitle.h"
 #include "client/app/TitleScreen.h"
 #include "client/store/AdMobManager.h"
+#include "client/store/IAPManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/play/MatchScreen.h"
 #include "client/ui/IngameSpriteManager.h"
@@ -17,6 +18,7 @@
 #include "client/ui/SFXList.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "client/ui/UISpriteManager.h"
 #include "client/ui/VoiceList.h"
 #include "engine/ui/EventSystem.h"
@@ -47,26 +49,20 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<FirstLoadGame>().audio = audio;
     services.AddComponent<DontDestoryObject>();
     services.AddComponent<engine::EventSystem>();
-    services.AddComponent<ObjectGenerator>();
-    services.AddComponent<UISpriteManager>();
-    services.AddComponent<IngameSpriteManager>();
-    services.AddComponent<SFXList>();
-    services.AddComponent<MusicList>();
-    services.AddComponent<VoiceList>();
-    services.AddComponent<SoundManager>();
-    services.AddComponent<UIManager>();
-    services.AddComponent<PopupList>();
-    services.AddComponent<PopupManager>();
+    AddUiServices(services);
     services.AddComponent<SceneControlManager>();
     services.AddComponent<AdMobManager>();
+    services.AddComponent<IAPManager>();
     return services;
 }
 
-void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio) {
-    engine.RegisterScene(firstScene, [audio = &audio](engine::Scene& scene) {
+void GameScenes::Register(engine::Engine& engine, engine::AudioDevice& audio, int matchCards, bool autoplay) {
+    engine.RegisterScene(firstScene, [audio = &audio, matchCards, autoplay](engine::Scene& scene) {
         BuildServices(scene, audio);
         TitleScreen::BuildBackdrop(scene);
-        scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
+        auto& first = scene.CreateObject("SceneFirstLoad").AddComponent<SceneFirstLoad>();
+        first.matchCards = matchCards;
+        first.autoplay = autoplay;
     });
     engine.RegisterAsyncScene(titleScene, BuildTitle);
     engine.RegisterAsyncScene(std::string(SceneName(SceneType::BingoGame)), BuildMatch);

@@ -9,7 +9,8 @@ public:
     static constexpr const char* firstScene = "FirstLoadScene";
     static constexpr const char* titleScene = "Title";
 
-    static void Register(engine::Engine& engine, engine::AudioDevice& audio);
+    // With `matchCards` (1 to 4) the first scene opens a match instead of the title.
+    static void Register(engine::Engine& engine, engine::AudioDevice& audio, int matchCards = 0, bool autoplay = false);
     // The service object with every long-lived manager, as a root of `scene`.
     static engine::GameObject& BuildServices(engine::Scene& scene, engine::AudioDevice* audio);
 };

@@ -1,17 +1,24 @@
 #include "client/app/GameServices.h"
 
+#include <chrono>
+#include <thread>
+
 #include <spdlog/spdlog.h>
 
 #include "client/app/SceneControlManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
+#include "client/store/IAPManager.h"
+#include "client/store/StoreConfirmView.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
+#include "client/data/LocalKeys.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
 std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
-                                                 bool virtualTime, bool adsFailToFill) {
+                                                 bool virtualTime, bool adsFailToFill,
+                                                 platform::SandboxStore::Mode storeMode) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -37,6 +44,17 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
     NetworkManager::SetInstance(services->_network.get());
     services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
     AdMobManager::Install(services->_ads.get());
+    // The store's receipts are signed with the key of the local server, read from its file at
+    // each purchase; another server's key is not ours to have, so there nothing is sold.
+    platform::SandboxStore::KeySource key;
+    if (server.empty()) key = [file = dataDir / "server" / "receipt-key"] { return platform::SandboxStore::ReadKeyFile(file); };
+    auto* kept = services->_storage.get();
+    services->_store = std::make_unique<platform::SandboxStore>(
+        StoreConfirmView::Present,
+        platform::SandboxStore::Keeping{[kept] { return kept->ReadRecord(LocalKeys::StorePurchases); },
+                                        [kept](const std::string& json) { kept->WriteRecord(LocalKeys::StorePurchases, json); }},
+        std::move(key), storeMode);
+    IAPManager::Install(services->_store.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
@@ -47,8 +65,11 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
 }
 
 GameServices::~GameServices() {
+    IAPManager::Install(nullptr);
     AdMobManager::Install(nullptr);
     NetworkManager::SetInstance(nullptr);
+    // Its kept-alive connection first: the local server, told to stop, waits for it to close.
+    _network.reset();
     GameDataManager::SetInstance(nullptr);
     PlayerDataManager::SetInstance(nullptr);
     SpecDataManager::SetInstance(nullptr);
@@ -69,9 +90,19 @@ void GameServices::Poll() {
     _network->Poll();
 }
 
+void GameServices::PollAwaitingServer() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (true) {
+        Poll();
+        const bool starting = _localServer && !_serverKnown && !_localServer->Failed();
+        if ((!starting && _network->InFlight() == 0) || std::chrono::steady_clock::now() >= limit) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void GameServices::TellOfLocalServer() {
     auto* scenes = SceneControlManager::Registered();
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (!scenes || !popups || scenes->currentSceneType != SceneType::Title || scenes->IsSwitching()) return;
     auto* popup = dynamic_cast<PopupCommonMessage*>(popups->Open(PopupType::PopupCommonMessage));
     if (!popup) return;

@@ -10,6 +10,7 @@
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
 #include "platform/HouseAdNetwork.h"
+#include "platform/SandboxStore.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
 // them installed: the device's stored records, the design tables, the player's data, the match
@@ -19,13 +20,18 @@ public:
     // Nothing when the data dir cannot hold the stored records.
     // A local server of a run on the virtual clock is told so: its balls come faster than real time.
     static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server,
-                                               bool virtualTime = false, bool adsFailToFill = false);
+                                               bool virtualTime = false, bool adsFailToFill = false,
+                                               platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
     // Once per frame: answers arrive and the local server's address is picked up.
     void Poll();
+    // Poll, then wait in real time (up to 10 s) while the local server starts or an answer is
+    // on its way: a run that holds its frames for this lives on game time alone, so the same
+    // seed reaches the same moment at the same game time.
+    void PollAwaitingServer();
 
 private:
     GameServices() = default;
@@ -40,6 +46,7 @@ private:
     std::unique_ptr<GameDataManager> _match;
     std::unique_ptr<LocalServer> _localServer;
     std::unique_ptr<platform::HouseAdNetwork> _ads;
+    std::unique_ptr<platform::SandboxStore> _store;
     bool _serverKnown = false;
     bool _told = false;
 };

@@ -5,17 +5,16 @@
 #include "client/ui/UIManager.h"
 
 Popup* PopupNetworkDisconnected::Show() {
-    auto* popups = PopupManager::Instance();
-    return popups ? popups->Open(PopupType::PopupNetworkDisconnected) : nullptr;
+    return PopupManager::Instance().Open(PopupType::PopupNetworkDisconnected);
 }
 
 // The failed request had raised the loading indicator.
 void PopupNetworkDisconnected::OnPopupShow() {
     Popup::OnPopupShow();
-    if (auto* ui = UIManager::Instance()) ui->HideLoading();
+    UIManager::Instance().HideLoading();
 }
 
 void PopupNetworkDisconnected::OnPopupClose() {
     Popup::OnPopupClose();
-    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::Fade_Default, 1.0f);
+    SceneControlManager::Instance().LoadSceneAsync(SceneType::Title, LoadingType::Fade_Default, 1.0f);
 }

@@ -3,8 +3,7 @@
 #include "client/app/SceneControlManager.h"
 
 void SceneClass::Awake() {
-    if (auto* manager = SceneControlManager::Instance()) {
-        manager->currentScene = this;
-        manager->currentSceneType = sceneType;
-    }
+    auto& manager = SceneControlManager::Instance();
+    manager.currentScene = this;
+    manager.currentSceneType = sceneType;
 }

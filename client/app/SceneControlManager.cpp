@@ -8,10 +8,9 @@
 void SceneControlManager::Awake() {
     if (Registered() != this) return;
     sceneLoading = &SceneLoading::Build(GetEngine().PersistentScene());
-    if (auto* popups = PopupManager::Instance())
-        popups->sceneCurrencyLayer = [this] {
-            if (auto* scene = currentScene.Get()) scene->SetCurrencyLayer();
-        };
+    PopupManager::Instance().sceneCurrencyLayer = [this] {
+        if (auto* scene = currentScene.Get()) scene->SetCurrencyLayer();
+    };
 }
 
 void SceneControlManager::Start() {
@@ -38,7 +37,7 @@ engine::Routine SceneControlManager::LoadSceneSequence(SceneType sceneType, Load
     engine::SceneLoad load = GetEngine().LoadSceneAsync(std::string(SceneName(sceneType)));
     load.SetAllowSceneActivation(false);
     if (auto* curtain = sceneLoading.Get()) co_await engine::WaitRoutine{curtain->LoadingStart(loadType)};
-    if (auto* popups = PopupManager::Instance()) popups->CloseAllPopup();
+    PopupManager::Instance().CloseAllPopup();
     co_await engine::WaitSeconds{waitTime};
     load.SetAllowSceneActivation(true);
     while (!load.IsDone()) co_await engine::NextFrame{};

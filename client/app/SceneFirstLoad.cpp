@@ -1,7 +1,17 @@
 #include "client/app/SceneFirstLoad.h"
 
+#include "client/app/MatchShortcut.h"
 #include "client/app/SceneControlManager.h"
 
 void SceneFirstLoad::Start() {
-    if (auto* scenes = SceneControlManager::Instance()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
+    if (matchCards > 0) {
+        // On the services' object, which outlives this scene.
+        if (auto* scenes = SceneControlManager::Registered()) {
+            auto& shortcut = scenes->GetGameObject().AddComponent<MatchShortcut>();
+            shortcut.cards = matchCards;
+            shortcut.autoplay = autoplay;
+        }
+        return;
+    }
+    if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
 }

@@ -3,7 +3,7 @@
 #include "client/ui/SoundManager.h"
 
 void SceneTitle::Start() {
-    auto* sound = SoundManager::Instance();
+    auto* sound = SoundManager::Registered();
     if (!sound) return;
     sound->StopBgm();
     sound->PlayBgm(Bgm_Name::bt_lobby_bgm);

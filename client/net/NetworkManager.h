@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+struct SignedInArgs {};
+
 struct ConnectionLostArgs {
     std::string reason;  // for the log; never shown to the player
 };
@@ -31,11 +33,16 @@ public:
     // sign-in, or a caller's convention says a refusal loses the connection. The UI wires it
     // to the connection-lost popup.
     engine::Event<ConnectionLostArgs, NetworkManager> ConnectionLost;
+    engine::Event<SignedInArgs, NetworkManager> SignedIn;
 
     const std::string& URL() const { return _url; }
     // An explicit server address (the command line's --server) in place of the configured one.
     void SetServerUrl(std::string url);
-    void SetToken(std::string token) { _token = std::move(token); }
+    // A new token is a new sign-in; what waited for one (a purchase to report) hears of it.
+    void SetToken(std::string token) {
+        _token = std::move(token);
+        if (!_token.empty()) SignedIn.Raise(*this, {});
+    }
     bool HasToken() const { return !_token.empty(); }
     void SetPushPlayerId(std::string id) { _pushPlayerId = std::move(id); }
     const std::string& PushPlayerId() const { return _pushPlayerId; }

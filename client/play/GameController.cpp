@@ -13,6 +13,7 @@
 #include "client/match/GameDefines.h"
 #include "protocol/WireNumbers.h"
 #include "client/play/IGameResultPopup.h"
+#include "client/play/IngameUIManager.h"
 #include "client/ui/PopupManager.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
@@ -39,6 +40,14 @@ int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value));
 
 void PlaySfx(const char* name) { Infrastructure::Core::SoundPlayer::Current().PlaySfx(name); }
 
+Infrastructure::Views::Interfaces::IEffectsService* Effects() { return Infrastructure::Views::EffectsService::Current(); }
+
+// Where the match-wide texts show: the display's anchor, when the scene has one.
+engine::GameObject* TextRoot() {
+    auto* ui = IngameUIManager::Registered();
+    return ui ? ui->textEffectRoot.Get() : nullptr;
+}
+
 const SpecPuzzle* CurrentPuzzle(const GameDataManager& match) {
     return SpecDataManager::Instance().GetPuzzle(match.currentPuzzleNo);
 }
@@ -52,7 +61,7 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-    if (auto* sound = SoundManager::Instance()) {
+    if (auto* sound = SoundManager::Registered()) {
         sound->StopBgm();
         sound->PlayBgm(Bgm_Name::bt_ingame_bgm);
     }
@@ -68,11 +77,11 @@ void GameController::StartAsBingoLayout() {
         // The scene may have been left while the answer was on its way.
         if (auto* controller = self.Get()) controller->NetworkProcess(answer);
     });
-    if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
 }
 
 void GameController::NetworkProcess(const NetRequestGameStart::Answer& answer) {
-    if (auto* ui = UIManager::Instance()) ui->HideLoading();
+    if (auto* ui = UIManager::Registered()) ui->HideLoading();
     if (NetRequestGameStart::Refused(answer)) return;
     PacketGameStartInfo info = answer.data;
     // Fewer than none left can only mean none: the countdown then starts with the last ball.
@@ -95,7 +104,8 @@ void GameController::StartProcess() {
     Locator().CardsCollection().DisableAllCards();
     InitRoomStats();
     const int cards = static_cast<int>(match->bingoCardsLayout);
-    if (auto* button = moveScreenButton.Get()) button->SetActive(cards >= 3);
+    if (auto* ui = IngameUIManager::Registered())
+        if (auto* button = ui->moveScreenButton.Get()) button->SetActive(cards >= 3);
 }
 
 void GameController::InitRoomStats() {
@@ -138,12 +148,10 @@ engine::Routine GameController::ProcessInitItemSet() {
 }
 
 engine::Routine GameController::ProcessReadyText() {
-    auto* effects = Infrastructure::Views::EffectsService::Current();
     PlaySfx("bt_ingame_load");
-    if (effects && textEffectRoot.Get()) effects->ShowTextEffect(TextEffectType::Ready, *textEffectRoot.Get(), readyText);
+    if (auto* effects = Effects(); effects && TextRoot()) effects->ShowTextEffect(TextEffectType::Ready, *TextRoot(), readyText);
     co_await engine::WaitSeconds{GameDefines::waitingForPlayersTime};
-    effects = Infrastructure::Views::EffectsService::Current();
-    if (effects && textEffectRoot.Get()) effects->ShowIdleEffect(IdleEffectType::ReadyGo, *textEffectRoot.Get());
+    if (auto* effects = Effects(); effects && TextRoot()) effects->ShowIdleEffect(IdleEffectType::ReadyGo, *TextRoot());
     Infrastructure::Core::SoundPlayer::Current().PlayVoice(-1);
     co_await engine::WaitSeconds{goVoiceDelay};
     Infrastructure::Core::SoundPlayer::Current().PlayVoice(0);
@@ -263,7 +271,7 @@ void GameController::EndGame() {
 
 engine::Routine GameController::ProcessEndGame() {
     co_await engine::WaitSeconds{resultPopupDelay};
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     Popup* popup = popups ? popups->Open(PopupType::PopupGameQuit) : nullptr;
     if (auto* result = dynamic_cast<IGameResultPopup*>(popup))
         result->SetPopup(Locator().CardsCollection().GetBingoUIIDatas());

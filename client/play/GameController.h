@@ -22,8 +22,6 @@ public:
     // Scene wiring.
     GameDataManager* match = nullptr;
     engine::Handle<ItemGaugeView> itemGaugeView;
-    engine::Handle<engine::GameObject> textEffectRoot;
-    engine::Handle<engine::GameObject> moveScreenButton;
 
     bool isEndCountdown = false;
 

@@ -8,6 +8,7 @@
 #include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/scene/views/EffectsService.h"
 #include "client/core/scene/views/SpriteSource.h"
+#include "client/play/IngameUIManager.h"
 #include "client/match/GameDefines.h"
 #include "protocol/WireNumbers.h"
 #include "engine/GameObject.h"
@@ -141,6 +142,7 @@ void ItemGaugeView::ShowAutoState() {
 
 void ItemGaugeView::ShowFail(const char* text) {
     auto* effects = Views::EffectsService::Current();
-    auto* root = textEffectRoot.Get();
+    auto* ui = IngameUIManager::Registered();
+    auto* root = ui ? ui->textEffectRoot.Get() : nullptr;
     if (effects && root) effects->ShowTextEffect(TextEffectType::Fail, *root, text);
 }

@@ -26,7 +26,6 @@ public:
     engine::Handle<engine::GameObject> fullIndicator;
     engine::Handle<engine::GameObject> autoOn, autoOff;
     engine::Handle<engine::GameObject> itemIcon;              // where flying items start
-    engine::Handle<engine::GameObject> textEffectRoot;        // where the fail texts show
 
     bool isAuto = true;
     bool isFull = false;           // no card has a free number left: the gauge stays blocked

@@ -2,9 +2,14 @@
 
 #include "client/core/rules/models/Tags.h"
 #include "client/core/scene/CoreSceneObjects.h"
+#include "client/core/scene/views/SpriteSource.h"
 #include "client/play/GameController.h"
+#include "client/play/GameEffectManager.h"
+#include "client/play/IngameUIManager.h"
 #include "client/play/ItemGaugeView.h"
+#include "client/play/MoveScreenButton.h"
 #include "client/play/RoomCounterText.h"
+#include "client/play/RuleInfo.h"
 #include "client/ui/UiBuild.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
@@ -21,6 +26,7 @@ using engine::Vec2;
 // holds the gauge and the buttons.
 constexpr float countersY = 256;
 constexpr float bottomY = -586;
+constexpr float rulePanel = 84;
 
 void BuildCounters(GameObject& canvas, GameDataManager& match) {
     GameObject& strip = canvas.AddChild("RoomCounters");
@@ -33,7 +39,7 @@ void BuildCounters(GameObject& canvas, GameDataManager& match) {
         auto& plate = ui::AddImage(strip, std::string(c.name) + "Plate", "button_blue", {{0.5f, 0.5f}, {c.x, 0}, {220, 52}});
         plate.raycastTarget = false;
         plate.type = engine::ImageType::Sliced;
-        ui::AddText(strip, std::string(c.name) + "Caption", c.caption, {{0.5f, 0.5f}, {c.x - 40, 0}, {130, 44}}, 22);
+        ui::AddText(strip, std::string(c.name) + "Caption", c.caption, {{0.5f, 0.5f}, {c.x - 40, 0}, {136, 44}}, 20).wrap = false;
         auto& value = ui::AddText(strip, c.name, "0", {{0.5f, 0.5f}, {c.x + 62, 0}, {90, 48}}, 36);
         auto& counter = value.GetGameObject().AddComponent<RoomCounterText>();
         counter.match = &match;
@@ -41,13 +47,12 @@ void BuildCounters(GameObject& canvas, GameDataManager& match) {
     }
 }
 
-ItemGaugeView& BuildGauge(GameObject& canvas, GameDataManager& match, GameObject& textRoot) {
+ItemGaugeView& BuildGauge(GameObject& canvas, GameDataManager& match) {
     GameObject& object = canvas.AddChild("ItemGauge");
     ui::Put(object, {{0.5f, 0.5f}, {-170, bottomY}, {360, 92}});
     object.SetTag(Tarsel::Code::Infrastructure::Tags::ItemGaugeViewControllerTag);
     auto& gauge = object.AddComponent<ItemGaugeView>();
     gauge.match = &match;
-    gauge.textEffectRoot = engine::Handle<GameObject>(textRoot);
     // The whole gauge is the use button.
     object.AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
     auto& use = object.AddComponent<engine::Button>();
@@ -93,6 +98,41 @@ ItemGaugeView& BuildGauge(GameObject& canvas, GameDataManager& match, GameObject
     return gauge;
 }
 
+// A 5 x 5 of small cells lighting each winning pattern in turn.
+void BuildRuleInfo(GameObject& canvas) {
+    GameObject& object = canvas.AddChild("RuleInfo");
+    ui::Put(object, {{0.5f, 0.5f}, {196, bottomY}, {rulePanel, rulePanel}});
+    auto& rules = object.AddComponent<RuleInfo>();
+    const float pitch = rulePanel / 5;
+    for (int i = 0; i < 25; ++i) {
+        const engine::Vec2 at{(i % 5 - 2) * pitch, (2 - i / 5) * pitch};
+        ui::AddImage(object, "Cell" + std::to_string(i), "board_cell_off", {{0.5f, 0.5f}, at, {pitch - 2, pitch - 2}})
+            .raycastTarget = false;
+        auto& on = ui::AddImage(object, "On" + std::to_string(i), "board_cell_green", {{0.5f, 0.5f}, at, {pitch - 2, pitch - 2}});
+        on.raycastTarget = false;
+        on.GetGameObject().SetActive(false);
+        rules.onImageObjs[static_cast<std::size_t>(i)] = engine::Handle<GameObject>(on.GetGameObject());
+    }
+}
+
+// Shown by the controller for three or four cards; hidden until then.
+GameObject& BuildMoveScreenButton(GameObject& canvas) {
+    GameObject& object = canvas.AddChild("MoveScreenButton");
+    ui::Put(object, {{0.5f, 0.5f}, {306, bottomY}, {72, 72}});
+    object.AddComponent<engine::Image>().sprite = Tarsel::Code::Infrastructure::Views::SpriteSource::Get("button_yellow");
+    auto& button = object.AddComponent<MoveScreenButton>();
+    button.button = engine::Handle<engine::Button>(object.AddComponent<engine::Button>());
+    if (auto* layouts = canvas.Find("CoreSceneObjects/CardsLayoutManager"))
+        button.cardLayoutRoot = engine::Handle<GameObject>(*layouts);
+    button.moveheight = Tarsel::Code::Infrastructure::Core::CoreSceneObjects::cardRowPitch;
+    // The arrow points the way the next touch moves the cards: up first.
+    auto& arrow = ui::AddImage(object, "Arrow", "icon_back", {{0.5f, 0.5f}, {0, 0}, {44, 44}});
+    arrow.raycastTarget = false;
+    arrow.GetGameObject().GetTransform().SetLocalRotation(-90);
+    object.SetActive(false);
+    return object;
+}
+
 }  // namespace
 
 void MatchScreen::Build(engine::Scene& scene, GameDataManager& match) {
@@ -102,11 +142,18 @@ void MatchScreen::Build(engine::Scene& scene, GameDataManager& match) {
     BuildCounters(canvas, match);
     GameObject& textRoot = canvas.AddChild("TextEffectRoot");
     ui::Put(textRoot, {{0.5f, 0.5f}, {0, -110}, {600, 120}});
-    auto& gauge = BuildGauge(canvas, match, textRoot);
+    auto& gauge = BuildGauge(canvas, match);
+    BuildRuleInfo(canvas);
+
+    GameObject& display = scene.CreateObject("IngameUIManager");
+    auto& ui = display.AddComponent<IngameUIManager>();
+    ui.itemGaugeView = engine::Handle<ItemGaugeView>(gauge);
+    ui.textEffectRoot = engine::Handle<GameObject>(textRoot);
+    ui.moveScreenButton = engine::Handle<GameObject>(BuildMoveScreenButton(canvas));
+    display.AddComponent<GameEffectManager>();
 
     GameObject& object = scene.CreateObject("GameController");
     auto& controller = object.AddComponent<Tarsel::Code::Scripts::GameController>();
     controller.match = &match;
     controller.itemGaugeView = engine::Handle<ItemGaugeView>(gauge);
-    controller.textEffectRoot = engine::Handle<GameObject>(textRoot);
 }

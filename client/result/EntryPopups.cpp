@@ -72,13 +72,13 @@ void PopupGameStart::Update() {
 
 void PopupGameStart::OnPressGameStart(int boardCount) {
     if (flow.match) flow.match->bingoCardsLayout = static_cast<BingoCardsLayout>(boardCount);
-    if (auto* popups = PopupManager::Instance()) {
+    if (auto* popups = PopupManager::Registered()) {
         if (auto* powerUp = dynamic_cast<PopupPowerUp*>(popups->Open(PopupType::PopupPowerUp))) powerUp->flow = flow;
     }
 }
 
 void PopupGameStart::OnPressPuzzleBoard() {
-    if (auto* popups = PopupManager::Instance()) popups->Open(PopupType::PopupPuzzle);
+    if (auto* popups = PopupManager::Registered()) popups->Open(PopupType::PopupPuzzle);
 }
 
 void PopupPowerUp::OnPressStart() {
@@ -86,7 +86,7 @@ void PopupPowerUp::OnPressStart() {
 }
 
 void PopupPowerUp::OnPressGetPowerUpByReward() {
-    auto* ads = AdMobManager::Instance();
+    auto* ads = AdMobManager::Registered();
     // No video ready: the popup stays as it is.
     if (ads) ads->ShowRewardAd([this, life = LifeToken()] {
         if (!life.expired()) DoAfterReward();
@@ -94,18 +94,18 @@ void PopupPowerUp::OnPressGetPowerUpByReward() {
 }
 
 void PopupPowerUp::DoAfterReward() {
-    if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
     NetRequestAdReward::Request(1, [this, life = LifeToken()](const ResPacketAdReward& res) {
         if (!life.expired()) NetworkProcess(res);
     });
 }
 
 void PopupPowerUp::NetworkProcess(const ResPacketAdReward& res) {
-    if (auto* ui = UIManager::Instance()) ui->HideLoading();
+    if (auto* ui = UIManager::Registered()) ui->HideLoading();
     if (NetRequestAdReward::Refused(res)) return;
     PlayerDataManager::Instance().SetDataByPacketUserDataInfo(res.data.user);
     spdlog::info("ad watched: Game_Start_Popup");
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (!popups) return;
     const auto type = res.data.reward_list.size() > 4 ? PopupType::PopupGetPowerUp : PopupType::PopupGetReward;
     if (auto* reward = dynamic_cast<PopupGetReward*>(popups->Open(type, [this, life = LifeToken()] {

@@ -28,7 +28,7 @@ namespace {
 
 constexpr float expSpeed = 50;   // per second, the per-card count-up
 
-SoundManager* Sound() { return SoundManager::Instance(); }
+SoundManager* Sound() { return SoundManager::Registered(); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void ResultBingoImage::Show(const BingoUIData& data) {
     textBingoRootObj->SetActive(false);
     for (std::size_t j = 0; j < 25; ++j) {
         const auto& item = data.items[j];
-        auto* art = IngameSpriteManager::Instance();
+        auto* art = IngameSpriteManager::Registered();
         if (!item.sprite.empty()) {
             imageObjs[j]->sprite = art ? (item.missed ? art->resultMiss : art->resultCheck) : engine::Sprite{};
             imageObjs[j]->SetColor({255, 255, 255, 255});
@@ -51,7 +51,7 @@ void ResultBingoImage::Show(const BingoUIData& data) {
 void ResultBingoImage::ShowExp(int exp, int bingoCount) {
     textBingoRootObj->SetActive(true);
     ShowExpTextOnly(exp);
-    auto* art = IngameSpriteManager::Instance();
+    auto* art = IngameSpriteManager::Registered();
     const bool badge = bingoCount > 0 && art && !art->resultBinoSprs.empty();
     bingoImageObj->GetGameObject().SetActive(badge);
     if (badge) {
@@ -141,13 +141,13 @@ void PopupGameQuit::SetPopup(const std::vector<BingoUIData>& datas) {
     NetworkManager::Instance().ConnectionLost.Subscribe(this, "settle", [this](NetworkManager&, const ConnectionLostArgs&) {
         if (_stage != Stage::Settling) return;
         _stage = Stage::Failed;
-        if (auto* ui = UIManager::Instance()) ui->HideLoading();
+        if (auto* ui = UIManager::Registered()) ui->HideLoading();
         SetPopupLayerInput(true);
     });
     NetRequestGameEnd::Request(request, [this, life = LifeToken()](const ResPacketGameEnd& res) {
         if (!life.expired()) NetworkProcess(res);
     });
-    if (auto* ui = UIManager::Instance()) ui->ShowLoading();
+    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
 }
 
 void PopupGameQuit::SetPopup(const std::vector<std::optional<BingoUIData>>& cards) {
@@ -159,7 +159,7 @@ void PopupGameQuit::SetPopup(const std::vector<std::optional<BingoUIData>>& card
 
 void PopupGameQuit::NetworkProcess(const ResPacketGameEnd& res) {
     if (_stage != Stage::Settling) return;
-    if (auto* ui = UIManager::Instance()) ui->HideLoading();
+    if (auto* ui = UIManager::Registered()) ui->HideLoading();
     spdlog::debug("game end Res / code {}", res.code);
     if (res.code != 0) {
         spdlog::info("RETURN in game end / error_code = {}", res.code);
@@ -326,7 +326,7 @@ engine::Routine PopupGameQuit::MoveRankScroll() {
 }
 
 void PopupGameQuit::CheckAndGetRankReward() {
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     const auto& end = *flow.match->gameEndInfo;
     const bool levelUp = end.user_level_up_info.is_rewarded == 1;
     const bool tierUp = end.user_rank_tier.is_rewarded == 1;
@@ -359,7 +359,7 @@ void PopupGameQuit::OnClickRestart() {
     if (flow.match) flow.match->bingoCardsLayout = BingoCardsLayout::FourCards;
     spdlog::debug("- OnClickRestart ");
     SetScoreLayer(false);
-    if (auto* popups = PopupManager::Instance())
+    if (auto* popups = PopupManager::Registered())
         if (auto* powerUp = dynamic_cast<PopupPowerUp*>(popups->Open(PopupType::PopupPowerUp, [this, life = LifeToken()] {
                 if (!life.expired()) SetScoreLayer(true);
             })))
@@ -374,7 +374,7 @@ void PopupGameQuit::OnClickQuit() {
 
 void PopupGameQuit::OnClickPuzzle() {
     SetScoreLayer(false);
-    if (auto* popups = PopupManager::Instance())
+    if (auto* popups = PopupManager::Registered())
         popups->Open(PopupType::PopupPuzzle, [this, life = LifeToken()] {
             if (!life.expired()) SetScoreLayer(true);
         });

@@ -6,7 +6,7 @@
 
 void RewardItemIcon::SetData(int rewardIndex, int type, int rewardAmount) {
     rewardType = type;
-    if (auto* sprites = UISpriteManager::Instance()) {
+    if (auto* sprites = UISpriteManager::Registered()) {
         switch (type) {
             case 2: imageItem->sprite = sprites->coin; break;
             case 3: imageItem->sprite = sprites->exp; break;

@@ -30,6 +30,15 @@ void FillRewardIcons(const std::vector<RewardItemIcon*>& icons, const std::vecto
     if (rewards.size() > icons.size()) spdlog::warn("reward popup: {} rewards, {} shown", rewards.size(), icons.size());
 }
 
+PopupGetReward* OpenRewardList(const std::vector<PacketCommonReward>& rewards, RewardPopupType type) {
+    auto* popups = PopupManager::Registered();
+    if (!popups) return nullptr;
+    auto* popup = dynamic_cast<PopupGetReward*>(
+        popups->Open(rewards.size() > 4 ? PopupType::PopupGetPowerUp : PopupType::PopupGetReward));
+    if (popup) popup->SetData(rewards, type);
+    return popup;
+}
+
 void PopupGetReward::SetData(const std::optional<std::vector<PacketCommonReward>>& rewards, RewardPopupType type) {
     currentRewardPopupType = type;
     levelUpInfo.reset();
@@ -51,7 +60,7 @@ void PopupGetReward::OnPopupClose() {
     const bool exp = std::any_of(_shown.begin(), _shown.end(), [](const auto& r) { return r.reward_type == 3; });
     auto rankBefore = std::move(_rankBefore);
     _rankBefore.reset();
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (exp && rankBefore && popups) {
         if (popups->Open(PopupType::PopupChangeRank, [this] { LevelUpStep(); })) return;
     }
@@ -60,7 +69,7 @@ void PopupGetReward::OnPopupClose() {
 
 void PopupGetReward::LevelUpStep() {
     if (!levelUpInfo || levelUpInfo->is_rewarded == 0) return;
-    auto* popups = PopupManager::Instance();
+    auto* popups = PopupManager::Registered();
     if (!popups) return;
     const auto info = *levelUpInfo;
     levelUpInfo.reset();
@@ -72,7 +81,7 @@ void PopupGetReward::LevelUpStep() {
 
 void PopupLevelUp::SetPopup(int level, const std::optional<std::vector<PacketCommonReward>>& rewards) {
     isWait = true;
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(Sfx_Name::bt_result_ranking_up);
+    if (auto* sound = SoundManager::Registered()) sound->PlaySFX(Sfx_Name::bt_result_ranking_up);
     levelText->text = std::to_string(level);
     if (rewards) FillRewardIcons(rewardIconList, *rewards);
     if (GameDefines::adOnOffLevelUp == 1 && rewards) {
@@ -88,7 +97,7 @@ void PopupLevelUp::Update() {
     if (!_releaseAt || engine::Time::GameTime() < *_releaseAt) return;
     _releaseAt.reset();
     isWait = false;
-    if (auto* ads = AdMobManager::Instance())
+    if (auto* ads = AdMobManager::Registered())
         ads->ShowRewardAd([] { spdlog::info("ad watched: LevelUp_Popup"); });
 }
 
@@ -97,8 +106,8 @@ void PopupLevelUp::OnClickClaim() {
 }
 
 void PopupGameResultAlert::SetPopup(int rank, const std::optional<std::vector<PacketCommonReward>>& rewards) {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(Sfx_Name::bt_result_ranking_up);
-    if (auto* sprites = IngameSpriteManager::Instance(); sprites && !sprites->rankSprs.empty())
+    if (auto* sound = SoundManager::Registered()) sound->PlaySFX(Sfx_Name::bt_result_ranking_up);
+    if (auto* sprites = IngameSpriteManager::Registered(); sprites && !sprites->rankSprs.empty())
         rankImage->sprite = sprites->rankSprs[std::clamp<std::size_t>(static_cast<std::size_t>(std::max(rank, 0)), 0,
                                                                       sprites->rankSprs.size() - 1)];
     if (rewards) FillRewardIcons(rewardIconList, *rewards);

@@ -17,6 +17,11 @@ bool RatingDue(int level);
 // Fills the first icons in order and hides the rest; at most as many as there are icons.
 void FillRewardIcons(const std::vector<RewardItemIcon*>& icons, const std::vector<PacketCommonReward>& rewards);
 
+class PopupGetReward;
+// Opens the reward popup for a list of the server's choosing: the wide one for more than four
+// rewards. Null when neither template is registered.
+PopupGetReward* OpenRewardList(const std::vector<PacketCommonReward>& rewards, RewardPopupType type);
+
 // What the server granted; an experience prize is followed by the rank move and the level-up.
 class PopupGetReward final : public Popup {
 public:

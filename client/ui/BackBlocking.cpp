@@ -7,5 +7,5 @@ void BackBlocking::SetBackBlock(const Popup& popup) {
 }
 
 void BackBlocking::OnClickBackBlock() {
-    if (auto* manager = PopupManager::Instance()) manager->CloseByBackBlock();
+    PopupManager::Instance().CloseByBackBlock();
 }

@@ -9,5 +9,5 @@ void ButtonBase::Start() {
 }
 
 void ButtonBase::OnClick() {
-    if (auto* sound = SoundManager::Instance()) sound->PlaySFX(Sfx_Name::bt_common_touch);
+    SoundManager::Instance().PlaySFX(Sfx_Name::bt_common_touch);
 }

@@ -64,5 +64,5 @@ void CommonToolTip::SetText(const std::string& title, const std::string& desc, i
 }
 
 void CommonToolTip::OnPointerDown(engine::PointerEventData&) {
-    if (auto* ui = UIManager::Instance()) ui->HideToolTip();
+    UIManager::Instance().HideToolTip();
 }

@@ -10,7 +10,7 @@ void DynamicCanvasScaler::Start() {
     if (!scaler) return;
     scaler->referenceResolution = UIManager::referenceResolution;
     if (!isDynamicScale) return;
-    if (auto* ui = UIManager::Instance()) ui->eventOrientation.Subscribe(this, &DynamicCanvasScaler::OnOrientation);
+    UIManager::Instance().eventOrientation.Subscribe(this, &DynamicCanvasScaler::OnOrientation);
     SetResolution(ScreenOrientation::Unknown);
 }
 

@@ -43,16 +43,16 @@ float DynamicScrollCore::AxisPosition() const {
 }
 
 void DynamicScrollCore::ReturnRows() {
-    auto* pool = ObjectGenerator::Instance();
-    for (auto* row : items) pool->UnActiveObject(row->GetGameObject());
+    auto& pool = ObjectGenerator::Instance();
+    for (auto* row : items) pool.UnActiveObject(row->GetGameObject());
     items.clear();
     ReturnExtras();
 }
 
 void DynamicScrollCore::ReturnExtras() {
-    auto* pool = ObjectGenerator::Instance();
+    auto& pool = ObjectGenerator::Instance();
     for (auto** extra : {&lastItemRT, &firstItemRT}) {
-        if (*extra) pool->UnActiveObject(**extra);
+        if (*extra) pool.UnActiveObject(**extra);
         *extra = nullptr;
     }
 }
@@ -60,13 +60,13 @@ void DynamicScrollCore::ReturnExtras() {
 void DynamicScrollCore::Rebuild(const engine::Template& itemTemplate, const engine::Template* lastItem,
                                 const engine::Template* firstItem) {
     ReturnExtras();
-    auto* pool = ObjectGenerator::Instance();
+    auto& pool = ObjectGenerator::Instance();
     _itemTemplate = itemTemplate;
     _lastTemplate = lastItem ? *lastItem : engine::Template{};
     _firstTemplate = firstItem ? *firstItem : engine::Template{};
     horizontal = !Vertical();
     vertical = Vertical();
-    const engine::Vec2 shape = pool->Shape(itemTemplate).size;
+    const engine::Vec2 shape = pool.Shape(itemTemplate).size;
     itemSize = shape;
     const engine::Vec2 view = ViewSize();
     const float vw = view.x, vh = view.y;
@@ -168,7 +168,7 @@ void DynamicScrollCore::PlaceRow(DynamicScrollItemBase& row, int dataIndex) {
 }
 
 engine::GameObject* DynamicScrollCore::MakeExtra(const engine::Template& tmpl, int index) {
-    engine::GameObject* extra = ObjectGenerator::Instance()->GenerateObject(&tmpl, content.Get());
+    engine::GameObject* extra = ObjectGenerator::Instance().GenerateObject(&tmpl, content.Get());
     if (!extra) return nullptr;
     AnchorTopLeft(*extra, itemSize);
     extra->GetTransform().SetAnchoredPosition(GetItemPosition(index));
@@ -176,17 +176,17 @@ engine::GameObject* DynamicScrollCore::MakeExtra(const engine::Template& tmpl, i
 }
 
 void DynamicScrollCore::MakeRows() {
-    auto* pool = ObjectGenerator::Instance();
-    for (auto* row : items) pool->UnActiveObject(row->GetGameObject());
+    auto& pool = ObjectGenerator::Instance();
+    for (auto* row : items) pool.UnActiveObject(row->GetGameObject());
     items.clear();
     const int wanted = std::min(DataCount(), itemCountInContentRect);
     for (int index = 0; index < wanted; ++index) {
-        engine::GameObject* object = pool->GenerateObject(&_itemTemplate, content.Get());
+        engine::GameObject* object = pool.GenerateObject(&_itemTemplate, content.Get());
         auto* row = object ? object->GetComponent<DynamicScrollItemBase>() : nullptr;
         if (!row) {
             spdlog::error("scroll list {}: its row template {} has no row component", GetGameObject().Path(),
                           _itemTemplate.name);
-            if (object) pool->UnActiveObject(*object);
+            if (object) pool.UnActiveObject(*object);
             break;
         }
         AnchorTopLeft(*object, itemSize);

@@ -39,7 +39,7 @@ void Popup::OnPopupShow() { SetCurrencyLayer(); }
 void Popup::OnBackButtonPress() { OnPopupClose(); }
 
 void Popup::OnPopupClose() {
-    if (auto* manager = PopupManager::Instance()) manager->Close();
+    PopupManager::Instance().Close();
     // Taken first: the close action may open this same popup again from the pool.
     auto action = std::move(closeEvent);
     closeEvent = nullptr;

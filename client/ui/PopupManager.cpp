@@ -51,29 +51,29 @@ void PopupManager::DropDead() {
 
 void PopupManager::PlayTouch(bool enabled) {
     if (enabled)
-        if (auto* sound = SoundManager::Instance()) sound->PlaySFX(Sfx_Name::bt_common_touch);
+        SoundManager::Instance().PlaySFX(Sfx_Name::bt_common_touch);
 }
 
 Popup* PopupManager::Open(PopupType type, std::function<void()> closeEvent) {
     DropDead();
-    const engine::Template* tmpl = PopupList::Instance()->GetPopup(type);
+    const engine::Template* tmpl = PopupList::Instance().GetPopup(type);
     if (!tmpl) {
         spdlog::error("popup {} ({}): no template is registered; nothing opens", PopupTypeName(type),
                       static_cast<int>(type));
         return nullptr;
     }
     if (sceneCurrencyLayer) sceneCurrencyLayer();
-    auto* pool = ObjectGenerator::Instance();
-    engine::GameObject* object = pool->GenerateObject(tmpl, popupParent.Get());
+    auto& pool = ObjectGenerator::Instance();
+    engine::GameObject* object = pool.GenerateObject(tmpl, popupParent.Get());
     auto* popup = object->GetComponent<Popup>();
     if (!popup) {
         spdlog::error("popup {}: its template has no Popup component; nothing opens", PopupTypeName(type));
-        pool->UnActiveObject(*object);
+        pool.UnActiveObject(*object);
         return nullptr;
     }
     popup->type = type;
     popup->closeEvent = std::move(closeEvent);
-    object->GetTransform().SetSize(pool->Shape(*tmpl).size);
+    object->GetTransform().SetSize(pool.Shape(*tmpl).size);
     if (!popup->canOverlapPopup && !openedPopupList.empty()) {
         Popup* below = openedPopupList.back().Get();
         below->StopOpenAnimation();
@@ -103,7 +103,7 @@ void PopupManager::Close() {
         }
         top->OnPopupShow();
     }
-    ObjectGenerator::Instance()->UnActiveObject(popped->GetGameObject());
+    ObjectGenerator::Instance().UnActiveObject(popped->GetGameObject());
     SetBackBlockBlur();
 }
 

@@ -21,6 +21,9 @@ public:
     engine::Handle<engine::GameObject> backBlockPanel;
     // The current scene's SetCurrencyLayer; scene control sets it.
     std::function<void()> sceneCurrencyLayer;
+    // Raises the scene's coin and power-up counters above the popups, for a popup that spends
+    // them (the shop); the scene that has such counters sets it.
+    std::function<void()> raiseCurrencyLayer;
 
     // The new top popup, or null (logged) when the type has no template.
     Popup* Open(PopupType type, std::function<void()> closeEvent = {});

@@ -28,9 +28,9 @@ void SoundManager::OnDestroy() {
 void SoundManager::Setup(engine::AudioDevice& device, const platform::AssetManifest& manifest) {
     for (auto* source : {SFXAudioSource, MusicAudioSource, LoopSFXAudioSource})
         if (source) source->SetDevice(&device);
-    SFXList::Instance()->clips.Load(manifest, platform::AssetManifest::kSfxFolder, device);
-    MusicList::Instance()->clips.Load(manifest, platform::AssetManifest::kBgmFolder, device);
-    VoiceList::Instance()->clips.Load(manifest, platform::AssetManifest::kManVoiceFolder, device);
+    SFXList::Instance().clips.Load(manifest, platform::AssetManifest::kSfxFolder, device);
+    MusicList::Instance().clips.Load(manifest, platform::AssetManifest::kBgmFolder, device);
+    VoiceList::Instance().clips.Load(manifest, platform::AssetManifest::kManVoiceFolder, device);
 }
 
 void SoundManager::LogMissing(std::string_view name) {
@@ -38,7 +38,7 @@ void SoundManager::LogMissing(std::string_view name) {
 }
 
 const ClipRegistry::Clip* SoundManager::Effect(std::string_view name) {
-    const auto* clip = SFXList::Instance()->GetSFX(name);
+    const auto* clip = SFXList::Instance().GetSFX(name);
     if (!clip) LogMissing(name);
     return clip;
 }
@@ -66,7 +66,7 @@ void SoundManager::StopLoopSFX() { CancelInvoke("loopSfx"); }
 
 void SoundManager::PlayBgm(Bgm_Name key) {
     if (!MusicAudioSource) return;
-    const auto* clip = MusicList::Instance()->GetMusic(NameOf(key));
+    const auto* clip = MusicList::Instance().GetMusic(NameOf(key));
     if (!clip) {
         LogMissing(NameOf(key));
         return;
@@ -98,6 +98,6 @@ void SoundManager::PlayVoice(int index) {
     if (!SFXAudioSource || !Switches().isVoiceOn) return;
     std::string name = VoiceClipName(index);
     if (name.empty()) return;
-    if (const auto* clip = VoiceList::Instance()->GetVoice(name)) SFXAudioSource->PlayOneShot(clip->id);
+    if (const auto* clip = VoiceList::Instance().GetVoice(name)) SFXAudioSource->PlayOneShot(clip->id);
     else LogMissing(name);
 }

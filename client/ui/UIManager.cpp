@@ -77,7 +77,7 @@ void UIManager::ShowToolTip(engine::GameObject& pivotObject, engine::Vec2 offset
                             const std::string& desc) {
     CommonToolTip* tip = toolTip.Get();
     if (!tip) {
-        engine::GameObject* made = ObjectGenerator::Instance()->GenerateObject(&toolTipTemplate, pivotObject.Parent());
+        engine::GameObject* made = ObjectGenerator::Instance().GenerateObject(&toolTipTemplate, pivotObject.Parent());
         tip = made ? made->GetComponent<CommonToolTip>() : nullptr;
         if (!tip) return;
         toolTip = tip;
@@ -96,7 +96,7 @@ void UIManager::HideToolTip() {
     if (CommonToolTip* tip = toolTip.Get()) {
         tip->GetGameObject().SetActive(false);
         // Back under the pool's node: the scene it was shown in may be left next.
-        tip->GetGameObject().SetParent(&ObjectGenerator::Instance()->GetGameObject(), false);
+        tip->GetGameObject().SetParent(&ObjectGenerator::Instance().GetGameObject(), false);
     }
 }
 

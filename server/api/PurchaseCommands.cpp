@@ -7,7 +7,7 @@
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/api/MatchProgress.h"
-#include "server/api/PurchaseReceipt.h"
+#include "protocol/PurchaseReceipt.h"
 #include "server/seed/SeedTables.h"
 #include "server/api/UserRecord.h"
 
@@ -56,7 +56,7 @@ std::optional<Product> FindProduct(const std::string& productId, int kind) {
 }
 
 Answer<ResPacketSetUserPayment> SetUserPayment(Context& ctx, const ReqPacketSetUserPayment& req) {
-    auto receipt = PurchaseReceipt::Verify(req.receipt, ctx.settings.receiptKey);
+    auto receipt = protocol::PurchaseReceipt::Verify(req.receipt, ctx.settings.receiptKey);
     if (!receipt || receipt->productId != req.product_id) return Refused(Code::BadReceipt);
     auto product = FindProduct(req.product_id, req.type);
     if (!product) return Refused(Code::NotFound);

@@ -5,8 +5,11 @@
 #include <set>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/kit/TempDir.h"
 
 namespace {
+
+using testkit::TempDir;
 
 const std::string bingo = BINGO_PROGRAM;
 

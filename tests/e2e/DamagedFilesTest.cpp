@@ -8,10 +8,12 @@
 #include <regex>
 
 #include "tests/e2e/ProgramRun.h"
+#include "tests/kit/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::TempDir;
 const std::string bingo = BINGO_PROGRAM;
 
 std::string ReadAll(const fs::path& path) {

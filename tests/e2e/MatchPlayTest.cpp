@@ -4,13 +4,14 @@
 
 #include "client/net/NetRequestsAccount.h"
 #include "tests/client/play/PlayFixture.h"
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
 
 namespace {
 
 using play_test::PlayFixture;
 using namespace testing_server;
+using testkit::TempDir;
 
 // How the player treats the called numbers.
 enum class Daubs { Every, None, EveryWithOneMiss };
@@ -42,6 +43,14 @@ protected:
         AwaitAnswers();
         ASSERT_TRUE(signedIn);
     }
+    // The client's kept-alive connection goes first: the server, told to stop, waits for the
+    // connections it still serves to close.
+    void TearDown() override {
+        NetworkManager::SetInstance(nullptr);
+        net.reset();
+        server.reset();
+        PlayFixture::TearDown();
+    }
     // Taps every called number on the cards not yet daubed, as a player would; with `oneMiss`
     // also one number that was never called, once.
     void DaubCalled(bool oneMiss) {
@@ -69,7 +78,7 @@ protected:
 TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
     const auto& c = GetParam();
     OpenMatch(c.cards);
-    ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance()->IsLoadingShown(); }, 100));
+    ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
     AwaitAnswers();
     ASSERT_TRUE(match.gameStartInfo);
     ASSERT_EQ(Cells().size(), 25u * c.cards);

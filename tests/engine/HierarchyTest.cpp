@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "Probe.h"
+#include "tests/kit/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(Hierarchy, SetParentKeepsTheWorldPlaceOrTheLocalValues) {
 }
 
 TEST_F(Hierarchy, ReparentingUnderADescendantIsRefused) {
-    LogCapture capture;
+    testkit::LogCapture capture;
     canvas.SetParent(&start);
     EXPECT_EQ(canvas.Parent(), nullptr);
     EXPECT_EQ(start.Parent(), &popup);

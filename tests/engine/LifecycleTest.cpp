@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/base/Handle.h"
 #include "Probe.h"
+#include "tests/kit/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -154,7 +155,7 @@ public:
 };
 
 TEST_F(Lifecycle, ExceptionIsLoggedAndOnlyThatComponentStops) {
-    LogCapture capture;
+    testkit::LogCapture capture;
     auto& a = Make("A");
     auto& bad = engine.ActiveScene().CreateObject("Bad");
     auto& thrower = bad.AddComponent<Thrower>();

@@ -35,28 +35,3 @@ private:
 class Host : public Component {};
 
 }  // namespace engine::test
-
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <memory>
-#include <sstream>
-
-namespace engine::test {
-
-// Collects what the engine logs while it lives.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(_out);
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    std::string Text() const { return _out.str(); }
-
-private:
-    std::ostringstream _out;
-    std::shared_ptr<spdlog::logger> _previous;
-};
-
-}  // namespace engine::test

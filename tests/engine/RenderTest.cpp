@@ -7,27 +7,10 @@
 #include "engine/InputHandler.h"
 #include "engine/RenderContext.h"
 #include "Probe.h"
+#include "tests/kit/FakeRenderer.h"
 
 namespace engine::test {
 namespace {
-
-// Keeps nothing; the draw hooks below write into the log instead.
-class NullRenderer : public Renderer {
-public:
-    Vec2 OutputSize() const override { return {1000, 800}; }
-    int CreateTexture(int, int, const std::uint8_t*) override { return 0; }
-    bool RegisterFont(const std::string&, const std::string&) override { return true; }
-    void BeginFrame(Color) override { ++frames; }
-    void DrawSprite(const SpriteDraw&) override {}
-    void FillRect(const Rect&, Color) override {}
-    Vec2 MeasureText(const TextStyle&, std::string_view) override { return {}; }
-    void DrawText(const TextStyle&, std::string_view, Vec2) override {}
-    void PushClip(const Rect&) override {}
-    void PopClip() override {}
-    void EndFrame() override {}
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-    int frames = 0;
-};
 
 class Drawn : public Component {
 public:
@@ -49,7 +32,7 @@ class Drawing : public testing::Test {
 protected:
     Log log;   // outlives the engine, whose teardown still writes to it
     Engine engine;
-    NullRenderer renderer;
+    testkit::FakeRenderer renderer{{1000, 800}};   // the draw hooks below write into the log
     GameObject& Node(GameObject* parent, const std::string& name) {
         auto& o = parent ? parent->AddChild(name) : engine.ActiveScene().CreateObject(name);
         o.AddComponent<Drawn>(log);

@@ -9,6 +9,7 @@
 #include "engine/RoutineScheduler.h"
 #include "engine/Tweens.h"
 #include "Probe.h"
+#include "tests/kit/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -250,7 +251,7 @@ TEST_F(Routines, TimeScaleSlowsGameTimeWaitsButNotRealtimeOnes) {
 }
 
 TEST_F(Routines, ExceptionInARoutineIsLoggedAndDisablesItsComponent) {
-    LogCapture capture;
+    testkit::LogCapture capture;
     host.StartRoutine([]() -> Routine {
         co_await NextFrame{};
         throw std::runtime_error("routine failed");
@@ -322,7 +323,7 @@ TEST(RoutineFrames, RunningRoutinesAreFreedWithTheEngine) {
 }
 
 TEST_F(Routines, InactiveComponentCannotStartARoutine) {
-    LogCapture capture;
+    testkit::LogCapture capture;
     object.SetActive(false);
     RoutineId id = host.StartRoutine([](Routines* t) -> Routine { t->Mark(); co_return; }(this));
     EXPECT_FALSE(id);

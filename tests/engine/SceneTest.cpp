@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "Probe.h"
+#include "tests/kit/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -96,7 +97,7 @@ TEST(SceneShutdown, AnEngineStoppedDuringAnAsyncLoadFreesEverything) {
 }
 
 TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {
-    LogCapture capture;
+    testkit::LogCapture capture;
     engine.LoadScene("Title");
     engine.Tick(0.02f);
     SceneLoad load = engine.LoadSceneAsync("Nowhere");

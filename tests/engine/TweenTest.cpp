@@ -7,6 +7,7 @@
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
 #include "Probe.h"
+#include "tests/kit/LogCapture.h"
 
 namespace engine::test {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(Tweening, ValueTweensOfIntsColoursAndWorldMoves) {
 }
 
 TEST_F(Tweening, ThrowingCallbackKillsOnlyItsTween) {
-    LogCapture capture;
+    testkit::LogCapture capture;
     Tween bad = Tweens::AnchorMoveX(ball, 100, 0.1f).OnComplete([] { throw std::runtime_error("bad callback"); });
     auto& other = engine.ActiveScene().CreateObject("Other");
     Tween good = Tweens::Scale(other, 2, 1);

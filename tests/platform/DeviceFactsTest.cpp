@@ -12,13 +12,13 @@
 #include "platform/DeviceId.h"
 #include "platform/UrlOpener.h"
 #include "platform/VirtualClock.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
 
 TEST(DeviceId, IsMadeOnceAndKeptAndRemadeWhenDamaged) {
-    test::TempDir dir, other;
+    testkit::TempDir dir, other;
     auto first = DeviceId::LoadOrCreate(dir.Path());
     ASSERT_TRUE(first) << first.ErrorText();
     EXPECT_TRUE(std::regex_match(first.Value(), std::regex("[0-9a-f]{32}"))) << first.Value();
@@ -33,7 +33,7 @@ TEST(DeviceId, IsMadeOnceAndKeptAndRemadeWhenDamaged) {
 }
 
 TEST(DataDir, IsTheGivenDirectoryElseTheXdgDataHome) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     auto given = DataDir::Resolve(dir.Path() / "mine");
     ASSERT_TRUE(given) << given.ErrorText();
     EXPECT_EQ(given.Value(), dir.Path() / "mine");
@@ -80,7 +80,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    test::TempDir _dir;
+    testkit::TempDir _dir;
     std::string _oldPath;
 };
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
@@ -251,7 +251,7 @@ void WriteSelfSignedCertificate(const std::string& certPath, const std::string& 
 }
 
 TEST(HttpClient, ACertificateNoTrustedAuthoritySignedIsRefusedEvenOnLoopback) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     auto cert = (dir.Path() / "cert.pem").string(), key = (dir.Path() / "key.pem").string();
     WriteSelfSignedCertificate(cert, key);
     httplib::SSLServer server(cert.c_str(), key.c_str());

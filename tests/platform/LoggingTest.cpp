@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/StderrCapture.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
@@ -48,7 +48,7 @@ private:
 
 TEST(Logging, WritesToTheDataDirAndShowsDebugLinesOnlyWhenAsked) {
     auto previous = spdlog::default_logger();
-    test::TempDir dir;
+    testkit::TempDir dir;
     Logging::Setup(dir.Path(), false);
     spdlog::debug("hidden detail");
     spdlog::info("lobby opened");
@@ -67,7 +67,7 @@ TEST(Logging, WritesToTheDataDirAndShowsDebugLinesOnlyWhenAsked) {
 // The file is read without a flush: a line held in a buffer until exit fails here.
 TEST(Logging, EveryLineIsInTheFileAsSoonAsItIsWrittenAndFileOnlyLinesStayOffTheTerminal) {
     auto previous = spdlog::default_logger();
-    test::TempDir dir;
+    testkit::TempDir dir;
     std::string terminal;
     {
         StderrToFile redirected(dir.Path() / "terminal");
@@ -84,7 +84,7 @@ TEST(Logging, EveryLineIsInTheFileAsSoonAsItIsWrittenAndFileOnlyLinesStayOffTheT
 }
 
 TEST(StderrCapture, TakesWhatLibrariesPrintAndGivesStderrBack) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     std::vector<std::string> lines;
     std::string terminal;
     {

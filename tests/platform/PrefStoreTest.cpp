@@ -7,7 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ObscuredPrefStore.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
@@ -33,7 +33,7 @@ template <class Kind>
 class PrefStores : public testing::Test {
 protected:
     auto Open() { return Kind::Open(_dir.Path()); }
-    test::TempDir _dir;
+    testkit::TempDir _dir;
 };
 
 using Kinds = testing::Types<PlainStore, SealedStore>;
@@ -132,7 +132,7 @@ TYPED_TEST(PrefStores, KeysNeverNameAPathOutsideTheDirectory) {
 }
 
 TEST(PrefStore, KeepsTheRatingFlagUnderARecognisableName) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     PrefStore store(dir.Path());
     ASSERT_TRUE(store.Write("IS_RATED", "1"));
     EXPECT_EQ(store.PathFor("IS_RATED"), dir.Path() / "IS_RATED.pref");
@@ -141,7 +141,7 @@ TEST(PrefStore, KeepsTheRatingFlagUnderARecognisableName) {
 }
 
 TEST(ObscuredPrefStore, FilesAtRestHoldNeitherKeysNorValuesInClear) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     auto store = ObscuredPrefStore::Open(dir.Path()).Release();
     const std::string keys[] = {"SpecData", "UserData", "SettingData", "GameInfoData"};
     for (const auto& key : keys) ASSERT_TRUE(store.Write(key, R"({"nickname":"PlainSight42","isMusicOn":true})"));
@@ -161,7 +161,7 @@ TEST(ObscuredPrefStore, FilesAtRestHoldNeitherKeysNorValuesInClear) {
 }
 
 TEST(ObscuredPrefStore, TheDeviceKeyIsMadeOnceAndKeptAcrossRestarts) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     ASSERT_TRUE(ObscuredPrefStore::Open(dir.Path()).Release().Write("UserData", "kept"));
     auto keyFile = Slurp(ObscuredPrefStore::KeyFilePath(dir.Path()));
     EXPECT_EQ(ObscuredPrefStore::Open(dir.Path()).Release().Read("UserData"), "kept");
@@ -169,7 +169,7 @@ TEST(ObscuredPrefStore, TheDeviceKeyIsMadeOnceAndKeptAcrossRestarts) {
 }
 
 TEST(ObscuredPrefStore, AnotherDevicesKeyMakesOldValuesReadAsMissing) {
-    test::TempDir mine, theirs;
+    testkit::TempDir mine, theirs;
     ASSERT_TRUE(ObscuredPrefStore::Open(mine.Path()).Release().Write("UserData", "mine"));
     ASSERT_TRUE(ObscuredPrefStore::Open(theirs.Path()).Release().Write("UserData", "theirs"));
     std::filesystem::copy_file(ObscuredPrefStore::KeyFilePath(theirs.Path()),
@@ -182,7 +182,7 @@ TEST(ObscuredPrefStore, AnotherDevicesKeyMakesOldValuesReadAsMissing) {
 }
 
 TEST(ObscuredPrefStore, ADamagedKeyFileIsReplacedAndTheStoreStartsFresh) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     ASSERT_TRUE(ObscuredPrefStore::Open(dir.Path()).Release().Write("UserData", "old"));
     Spill(ObscuredPrefStore::KeyFilePath(dir.Path()), "garbage");
     auto opened = ObscuredPrefStore::Open(dir.Path());

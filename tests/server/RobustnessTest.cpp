@@ -6,12 +6,12 @@
 #include <set>
 #include <thread>
 
-#include "server/api/PurchaseReceipt.h"
+#include "protocol/PurchaseReceipt.h"
 #include "server/seed/SeedTables.h"
 #include "tests/server/harness/ServerTest.h"
 
 using nlohmann::json;
-using server::PurchaseReceipt;
+using protocol::PurchaseReceipt;
 using testing_server::kTestReceiptKey;
 using testing_server::ServerProcess;
 using testing_server::ServerTest;

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "server/Settings.h"
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
 
 using server::Settings;
 
@@ -20,14 +20,14 @@ struct Env {
     }
 };
 
-std::string WriteConfig(const testing_server::TempDir& dir, const std::string& text) {
+std::string WriteConfig(const testkit::TempDir& dir, const std::string& text) {
     auto path = (dir.Path() / "bingo.conf").string();
     std::ofstream(path) << text;
     return path;
 }
 
 TEST(Settings, EnvironmentOverridesTheConfigFile) {
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     auto path = WriteConfig(dir, "# operator settings\nport = 9000\nadmin_password = from-file\n"
                                  "token_lifetime = 60\n\nlogin_per_minute_per_device=3\n");
     Env env{{{"BINGO_ADMIN_PASSWORD", "from-env"}, {"BINGO_BODY_LIMIT", "2048"}}};
@@ -42,7 +42,7 @@ TEST(Settings, EnvironmentOverridesTheConfigFile) {
 }
 
 TEST(Settings, BadSettingsAreRefusedByName) {
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     struct BadCase {
         const char* name;
         const char* text;
@@ -86,7 +86,7 @@ TEST(Settings, TestClockIsOffAndOnlyOnLoopback) {
 }
 
 TEST(Settings, MissingSecretsAreGeneratedOnceAndKeptPrivate) {
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     Settings first;
     first.dataDir = (dir.Path() / "data").string();
     first.ProvideSecrets();
@@ -123,7 +123,7 @@ TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
                                      good + "0\n", good + "\nsecond line\n", std::string("\xff\xfe") + good.substr(2),
                                      std::string(64, 'g')}) {
         for (const char* file : {"token-pepper", "receipt-key"}) {
-            testing_server::TempDir dir;
+            testkit::TempDir dir;
             Settings settings;
             settings.dataDir = dir.Path().string();
             const auto path = dir.Path() / file;
@@ -137,7 +137,7 @@ TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
             EXPECT_TRUE(std::filesystem::exists(path)) << file;
         }
     }
-    testing_server::TempDir dir;
+    testkit::TempDir dir;
     std::ofstream(dir.Path() / "token-pepper") << good << "\n";
     Settings settings;
     settings.dataDir = dir.Path().string();
@@ -149,7 +149,7 @@ TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
 // directory as it was: the secrets go to the server's own data dir, and a data dir that others
 // may write is refused rather than locked down.
 TEST(Settings, ASharedDirectoryIsNeitherChangedNorUsedForSecrets) {
-    testing_server::TempDir shared, home, logs;
+    testkit::TempDir shared, home, logs;
     ASSERT_EQ(chmod(shared.Path().c_str(), 01777), 0);
     auto env = testing_server::DefaultServerEnv();
     env.erase("BINGO_TOKEN_PEPPER");

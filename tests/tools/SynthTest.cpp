@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/platform/TempDir.h"
-#include "tests/platform/art/WavFile.h"
+#include "tests/kit/TempDir.h"
+#include "tests/kit/WavFile.h"
 #include "tools/synth/Recipes.h"
 #include "tools/synth/Wav.h"
 
-using platform::test::TempDir;
+using testkit::TempDir;
 
 TEST(SynthWav, HeaderAndLengthMatchTheSamples) {
     TempDir dir;

@@ -2,11 +2,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "bench/common/BenchReport.h"
+#include "tests/kit/TempDir.h"
 
 extern char** environ;
 
@@ -36,14 +35,13 @@ BENCHMARK(BM_ColdStart)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    char pattern[] = "/tmp/bingo-bench-XXXXXX";
-    dataDir = mkdtemp(pattern);
+    testkit::TempDir data("bingo-bench");
+    dataDir = data.Path().string();
     RunOnce();   // fills the art cache
     int code = bench::RunAndReport(argc, argv, [](const bench::Results& results) {
         const double seconds = bench::At(results, "BM_ColdStart/iterations:15/real_time");
         bench::Figure("startup_headless_warm_cache", seconds / 0.150, "budget", "< 1 (150 ms)");
         bench::Figure("startup_headless_warm_cache_ms", seconds * 1e3, "ms", "< 150");
     });
-    std::filesystem::remove_all(dataDir);
     return code;
 }

@@ -50,8 +50,8 @@ GameObject& Child(GameObject& parent, const std::string& name, Vec2 position, Ve
 
 // Card containers: one card at full size; two, three and four at 0.58 on a two-by-two grid.
 constexpr Vec2 cardsCentre{0, -150};
-constexpr float smallCardScale = 0.58f;
-constexpr float slotX = 310, slotY = 330;
+constexpr float smallCardScale = CoreSceneObjects::smallCardScale;
+constexpr float slotX = 310, slotY = CoreSceneObjects::cardSlotY;
 
 // A label filling its parent, not in the way of touches.
 engine::Text& Label(GameObject& parent, float size) {

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestKit.h"
+#include "tests/client/ui/UiTestKit.h"
 #include "client/app/BackButton.h"
 #include "client/app/FirstLoadGame.h"
 #include "client/app/GameScenes.h"
@@ -10,6 +10,7 @@
 #include "client/net/NetworkManager.h"
 #include "engine/ui/Image.h"
 #include "platform/sdl/NullAudio.h"
+#include "tests/kit/LogCapture.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(Launch, TheNetworksConnectionLostHookOpensTheNotice) {
         engine.LoadScene(GameScenes::firstScene);
         engine.StepSeconds(1.2);
         network.ReportConnectionLost("test");
-        EXPECT_EQ(PopupManager::Instance()->GetCurrentPopupType(), PopupType::PopupNetworkDisconnected);
+        EXPECT_EQ(PopupManager::Instance().GetCurrentPopupType(), PopupType::PopupNetworkDisconnected);
     }
     NetworkManager::SetInstance(nullptr);
 }
@@ -66,8 +67,8 @@ protected:
         engine.StepSeconds(1.2);
     }
 
-    SceneControlManager& Scenes() { return *SceneControlManager::Instance(); }
-    PopupManager& Popups() { return *PopupManager::Instance(); }
+    SceneControlManager& Scenes() { return SceneControlManager::Instance(); }
+    PopupManager& Popups() { return PopupManager::Instance(); }
     bool CurtainShown() { return Scenes().sceneLoading.Get()->IsShown(); }
     // Runs frames until no switch is under way.
     void Settle() {
@@ -94,16 +95,16 @@ TEST(Launch, TheTitleFollowsTheFirstSceneAfterOneSecondWithoutACurtain) {
     std::string shownAt1s;
     for (int frame = 0; frame < 60; ++frame) {
         fresh.StepFrames(1);
-        curtain = curtain || SceneControlManager::Instance()->sceneLoading.Get()->IsShown();
+        curtain = curtain || SceneControlManager::Instance().sceneLoading.Get()->IsShown();
         if (frame == 45) shownAt1s = fresh.ActiveScene().Name();
     }
     EXPECT_EQ(shownAt1s, "FirstLoadScene");
     EXPECT_EQ(fresh.ActiveScene().Name(), "Title");
-    EXPECT_EQ(SceneControlManager::Instance()->currentSceneType, SceneType::Title);
+    EXPECT_EQ(SceneControlManager::Instance().currentSceneType, SceneType::Title);
     EXPECT_FALSE(curtain);
     // The services survived the switch, under their one object.
     EXPECT_EQ(fresh.FindAllWithTag(FirstLoadGame::tag).size(), 1u);
-    EXPECT_NE(PopupList::Instance()->GetPopup(PopupType::PopupNetworkDisconnected), nullptr);
+    EXPECT_NE(PopupList::Instance().GetPopup(PopupType::PopupNetworkDisconnected), nullptr);
 }
 
 TEST_F(SceneSwitch, TheSceneLeftAndTheSceneEnteredHearTheirMomentsInOrder) {
@@ -132,7 +133,7 @@ TEST_F(SceneSwitch, TheSceneLeftAndTheSceneEnteredHearTheirMomentsInOrder) {
 }
 
 TEST_F(SceneSwitch, ASwitchAskedForDuringASwitchIsDropped) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     Scenes().LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1);
     engine.StepFrames(3);
     Scenes().LoadSceneAsync(SceneType::Lobby, LoadingType::Fade_Default, 1);
@@ -146,7 +147,7 @@ TEST_F(SceneSwitch, ASwitchAskedForDuringASwitchIsDropped) {
 }
 
 TEST_F(SceneSwitch, ASceneTheGameDoesNotHaveIsRefusedWithoutACurtain) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     GoTo(SceneType::Lobby);
     Take();
     Scenes().LoadSceneAsync(SceneType::Game, LoadingType::Fade_Default, 1);
@@ -161,13 +162,13 @@ TEST_F(SceneSwitch, ASceneTheGameDoesNotHaveIsRefusedWithoutACurtain) {
 TEST_F(SceneSwitch, ClosingTheConnectionLostNoticeReturnsToTheTitle) {
     GoTo(SceneType::Lobby);
     Take();
-    UIManager::Instance()->ShowLoading();
+    UIManager::Instance().ShowLoading();
     Popups().Open(PopupType::PopupTest);
     Popup* notice = PopupNetworkDisconnected::Show();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(Popups().GetCurrentPopupType(), PopupType::PopupNetworkDisconnected);
     engine.StepSeconds(0.5);
-    EXPECT_FALSE(UIManager::Instance()->IsLoadingShown());
+    EXPECT_FALSE(UIManager::Instance().IsLoadingShown());
     // Its OK button, by touch.
     engine::GameObject* ok = notice->GetGameObject().Find("Panel/BtnClose");
     ASSERT_NE(ok, nullptr);
@@ -186,7 +187,7 @@ TEST_F(SceneSwitch, TwoConnectionLostNoticesGiveOneReturnToTheTitle) {
     GoTo(SceneType::Lobby);
     PopupNetworkDisconnected::Show();
     PopupNetworkDisconnected::Show();
-    PopupManager::Instance()->GetCurrentPopup()->OnPopupClose();
+    PopupManager::Instance().GetCurrentPopup()->OnPopupClose();
     engine.StepFrames(2);
     // The back key on the second notice asks for the title again: dropped, the switch runs once.
     engine.PushKey({engine::KeyCode::Back, true});

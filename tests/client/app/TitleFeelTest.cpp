@@ -59,7 +59,7 @@ TEST_F(TitleFeel, EveryTitleButtonSinksWhileHeldAndTapsOnRelease) {
 }
 
 TEST_F(TitleFeel, ADialogsButtonFeelsTheSame) {
-    auto* message = dynamic_cast<PopupCommonMessage*>(PopupManager::Instance()->Open(PopupType::PopupCommonMessage));
+    auto* message = dynamic_cast<PopupCommonMessage*>(PopupManager::Instance().Open(PopupType::PopupCommonMessage));
     ASSERT_NE(message, nullptr);
     message->SetPopup("Title", "Words");
     Step(0.6);
@@ -67,7 +67,7 @@ TEST_F(TitleFeel, ADialogsButtonFeelsTheSame) {
     ASSERT_NE(ok, nullptr);
     PressAndRelease(*ok->GetComponent<engine::Button>());
     Step(0.6);
-    EXPECT_EQ(PopupManager::Instance()->OpenCount(), 0);
+    EXPECT_EQ(PopupManager::Instance().OpenCount(), 0);
 }
 
 TEST_F(TitleFeel, TheLogosBallsBobAndTheConfettiFalls) {

@@ -17,7 +17,7 @@
 #include "engine/LetterboxRenderer.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace titletest {
 
@@ -82,7 +82,7 @@ protected:
     void Step(double seconds) { engine->StepSeconds(seconds); }
 
     RecordingAudio audio;
-    platform::test::TempDir cache;
+    testkit::TempDir cache;
     std::unique_ptr<platform::SdlRenderer> output;
     std::unique_ptr<engine::LetterboxRenderer> renderer;   // as the game draws: bars round other shapes
     std::unique_ptr<GameArt> art;

@@ -87,11 +87,11 @@ int main(int argc, char** argv) {
         if (!Save(engine, *renderer.Value(), outDir + "/released.png")) return 1;
     }
 
-    auto* message = dynamic_cast<PopupCommonMessage*>(PopupManager::Instance()->Open(PopupType::PopupCommonMessage));
+    auto* message = dynamic_cast<PopupCommonMessage*>(PopupManager::Instance().Open(PopupType::PopupCommonMessage));
     if (message) message->SetPopup("Not Enough Coins", "You need 1,200 more coins for this pack.");
     engine.StepSeconds(0.5);
     if (!Save(engine, *renderer.Value(), outDir + "/popup.png")) return 1;
-    PopupManager::Instance()->CloseAllPopup();
+    PopupManager::Instance().CloseAllPopup();
 
     auto& canvas = ui::AddCanvas(engine.ActiveScene(), "ListCanvas", 5);
     auto& panel = ui::AddImage(canvas, "Panel", "popup_panel", {{0.5f, 0.5f}, {0, 0}, {660, 1000}});

@@ -13,8 +13,9 @@
 #include "client/core/scene/views/BingoBallsTubeView.h"
 #include "client/core/scene/views/BingoCardView.h"
 #include "client/core/scene/views/GeneratedNumberView.h"
-#include "client/core/scene/views/MatchEffects.h"
 #include "client/core/scene/views/SpriteSource.h"
+#include "client/play/GameEffectManager.h"
+#include "client/ui/ObjectGenerator.h"
 #include "protocol/WireNumbers.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -68,7 +69,6 @@ protected:
         textures = atlas.Upload(*renderer);
         engine::Text::SetMeasureRenderer(renderer.get());
         Views::SpriteSource::Set([this](std::string_view name) { return atlas.SpriteFor(name, textures); });
-        Views::EffectsService::Set(&effects);
         Core::SoundPlayer::Set(&sound);
         Collections::BingoCardsCollection::Default().ClearCollection();
         // Both sources the scene draws from, so the same cells get the same items every run.
@@ -83,6 +83,9 @@ protected:
             canvas.AddComponent<engine::CanvasScaler>();
             canvas.AddComponent<engine::GraphicRaycaster>();
             scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
+            auto& effects = scene.CreateObject("Effects");
+            effects.AddComponent<ObjectGenerator>();
+            effects.AddComponent<GameEffectManager>();
             Core::CoreSceneObjects::Build(canvas, match);
             // Where the gauge's items fly from: below the cards.
             auto& gauge = canvas.AddChild("ItemGauge");
@@ -131,7 +134,6 @@ protected:
     std::unique_ptr<platform::SdlRenderer> renderer;
     platform::SvgAtlas atlas;
     std::vector<int> textures;
-    Views::MatchEffects effects;
     rules_test::SoundRecorder sound;
     GameDataManager match;
     std::unique_ptr<engine::Engine> engine;

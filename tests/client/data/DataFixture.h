@@ -3,7 +3,7 @@
 #include "client/data/LocalStorage.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
         player = std::make_unique<PlayerDataManager>(*storage, *spec);
     }
 
-    platform::test::TempDir dir;
+    testkit::TempDir dir;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<SpecDataManager> spec;
     std::unique_ptr<PlayerDataManager> player;

@@ -80,7 +80,7 @@ protected:
                R"("puzzle":[],"spin":[],"rank":[],"shop_coin":[],"shop_item":[],"shop_starter":[],"daily_mission":[]})";
     }
 
-    platform::test::TempDir dir;
+    testkit::TempDir dir;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<SpecDataManager> spec;
 };

@@ -2,37 +2,16 @@
 #include "client/net/NetRequestsLobby.h"
 #include "protocol/WireNumbers.h"
 #include "tests/client/net/NetFixture.h"
-
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <sstream>
+#include "tests/kit/LogCapture.h"
 
 namespace clienttest {
 namespace {
-
-// Every line the program logs, at the debug level, for the length of a test.
-class CapturedLog {
-public:
-    CapturedLog() : _previous(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(_text);
-        auto logger = std::make_shared<spdlog::logger>("captured", sink);
-        logger->set_level(spdlog::level::trace);
-        spdlog::set_default_logger(logger);
-    }
-    ~CapturedLog() { spdlog::set_default_logger(_previous); }
-    std::string Text() const { return _text.str(); }
-
-private:
-    std::ostringstream _text;
-    std::shared_ptr<spdlog::logger> _previous;
-};
 
 class TokenLog : public NetFixture {};
 
 TEST_F(TokenLog, TokenNeverReachesTheLogOverASignInAndACommand) {
     const std::string token = "tkn-5d41402abc4b2a76b9719d911017c592";
-    CapturedLog log;
+    testkit::LogCapture log;
     server.Answer("/api/v1/user/login",
                   {200, R"({"code":0,"data":{"token":")" + token + R"(","user":{"uid":"88"}}})"});
     server.Answer("/api/v1/lobby/game_info", {200, R"({"code":0,"data":{"user_spin_tier":2}})"});

@@ -42,7 +42,7 @@ protected:
     // Runs to the frame in which the start request goes out, then takes its answer before
     // the next frame: the frame count is then the answer's frame.
     void RunToAnswer() {
-        ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance()->IsLoadingShown(); }, 100));
+        ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
         AwaitAnswers();
         answerFrame = engine::Time::FrameCount();
     }
@@ -56,12 +56,12 @@ TEST_F(MatchController, TheOpeningRunsToItsFramesFromTheStartRequestToTheFirstBa
     Answer(StartAnswer(1, 50, 10));
     OpenMatch(1);
     // The request goes out one second after the controller starts, not a frame earlier.
-    EXPECT_TRUE(FramesUntil([this] { return UIManager::Instance()->IsLoadingShown(); }, 100));
+    EXPECT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
     EXPECT_EQ(FramesSinceStart(), 50);
     EXPECT_EQ(sounds.sfx.size(), 0u);
     AwaitAnswers();
     answerFrame = engine::Time::FrameCount();
-    EXPECT_FALSE(UIManager::Instance()->IsLoadingShown());
+    EXPECT_FALSE(UIManager::Instance().IsLoadingShown());
     ASSERT_TRUE(match.gameStartInfo);
     EXPECT_EQ(match.userItems.at(4).count, 2);
     EXPECT_EQ(Cells().size(), 25u);
@@ -234,7 +234,7 @@ TEST_F(MatchController, AStartThatCannotBeDealtOpensTheConnectionLostNoticeWithN
         engine.StepSeconds(12);
         EXPECT_EQ(BallsLeft(), 75);
         EXPECT_EQ(match.currentGameState == GameState::Playing, false);
-        PopupManager::Instance()->CloseAllPopup();
+        PopupManager::Instance().CloseAllPopup();
     }
 }
 

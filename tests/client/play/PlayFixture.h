@@ -92,12 +92,12 @@ protected:
         GameScenes::Register(engine, audio);
         engine.LoadScene(GameScenes::firstScene);
         engine.StepSeconds(1.2);
-        PopupList::Instance()->Register(PopupType::PopupGameQuit, {"PopupGameQuit", [](engine::GameObject& root) {
+        PopupList::Instance().Register(PopupType::PopupGameQuit, {"PopupGameQuit", [](engine::GameObject& root) {
                                             root.AddComponent<ResultProbe>();
                                         }});
     }
     ResultProbe* Result() {
-        auto* popup = PopupManager::Instance()->GetCurrentPopup();
+        auto* popup = PopupManager::Instance().GetCurrentPopup();
         return popup ? dynamic_cast<ResultProbe*>(popup) : nullptr;
     }
     void TearDown() override {
@@ -166,7 +166,7 @@ protected:
         engine.PushPointer({engine::PointerPhase::Up, 1, at});
         Frame();
     }
-    PopupType TopPopup() { return PopupManager::Instance()->GetCurrentPopupType(); }
+    PopupType TopPopup() { return PopupManager::Instance().GetCurrentPopupType(); }
 
     platform::NullAudio audio;
     std::unique_ptr<LocalStorage> storage;

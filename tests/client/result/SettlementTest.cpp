@@ -15,14 +15,13 @@
 #include "client/net/NetworkManager.h"
 #include "client/result/PopupGameQuit.h"
 #include "client/result/ResultPopups.h"
-#include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/PopupManager.h"
-#include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
 
 namespace {
 
@@ -52,12 +51,9 @@ protected:
         engine.SetScreenSize({720, 1280});
         auto& services = engine.PersistentScene().CreateObject("Services");
         services.AddComponent<engine::EventSystem>();
-        services.AddComponent<ObjectGenerator>();
-        services.AddComponent<UIManager>();
-        services.AddComponent<PopupList>();
-        services.AddComponent<PopupManager>();
+        AddUiServices(services);
         engine.StepFrames(1);
-        ResultPopups::Register(*PopupList::Instance(), {&match, [] {}, [this] { ++left; }});
+        ResultPopups::Register(PopupList::Instance(), {&match, [] {}, [this] { ++left; }});
 
         // The real sign-in and match opening.
         bool signedIn = false;
@@ -114,7 +110,7 @@ protected:
     }
 
     PopupGameQuit* OpenResult() {
-        return dynamic_cast<PopupGameQuit*>(PopupManager::Instance()->Open(PopupType::PopupGameQuit));
+        return dynamic_cast<PopupGameQuit*>(PopupManager::Instance().Open(PopupType::PopupGameQuit));
     }
 
     bool PopupInput() {
@@ -131,7 +127,7 @@ protected:
     }
     Account Shown() const { return {player->userData.total_exp, player->userData.coin, player->userData.level}; }
 
-    testing_server::TempDir dir{"bingo-result"};
+    testkit::TempDir dir{"bingo-result"};
     std::unique_ptr<ServerProcess> server;
     std::unique_ptr<LocalStorage> storage;
     std::unique_ptr<SpecDataManager> spec;

@@ -145,7 +145,7 @@ TEST_F(ScrollList, TenThousandRowsStayCorrectThroughFlingsAndJumps) {
     ExpectRowsRight();
     EXPECT_EQ(list->GetSelectedItem(), 1234);
     // No row was made beyond the first seven: the pool holds none and the content seven.
-    EXPECT_EQ(ObjectGenerator::Instance()->PooledCount("Row"), 0u);
+    EXPECT_EQ(ObjectGenerator::Instance().PooledCount("Row"), 0u);
 }
 
 TEST_F(ScrollList, AListShorterThanTheViewMakesOneRowPerItemAndNeverRecycles) {
@@ -163,7 +163,7 @@ TEST_F(ScrollList, AnEmptyListHasNoRowsAndIgnoresMoves) {
     EXPECT_TRUE(list->items.empty());
     EXPECT_EQ(list->lineCount, 0);
     EXPECT_EQ(list->content.Get()->ChildCount(), 0u);
-    EXPECT_EQ(ObjectGenerator::Instance()->PooledCount("Row"), 7u);   // back in the pool, not destroyed
+    EXPECT_EQ(ObjectGenerator::Instance().PooledCount("Row"), 7u);   // back in the pool, not destroyed
     list->MoveScrollByIndex(0, false, 0, MoveScrollIndexType::First);
     Fling(40);
     engine.StepSeconds(1);

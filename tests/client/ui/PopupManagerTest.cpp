@@ -4,6 +4,7 @@
 #include "UiTestKit.h"
 #include "client/ui/BackBlocking.h"
 #include "engine/ui/Image.h"
+#include "tests/kit/LogCapture.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ engine::Template ProbeTemplate(Log& log, std::string name, Look look = {}) {
 class PopupStack : public uitest::UiServices {
 protected:
     void Register(PopupType type, Look look = {}) {
-        PopupList::Instance()->Register(type, ProbeTemplate(log, std::string(PopupTypeName(type)), look));
+        PopupList::Instance().Register(type, ProbeTemplate(log, std::string(PopupTypeName(type)), look));
     }
     engine::GameObject& Backdrop() { return *Popups().backBlockPanel.Get(); }
     std::vector<std::string> ParentOrder() {
@@ -106,11 +107,11 @@ TEST_F(PopupStack, TheBackdropSitsRightUnderTheTopPopupWithItsTint) {
     Popups().Open(PopupType::PopupSettings);
     Popups().Open(PopupType::PopupFriends);
     EXPECT_EQ(ParentOrder(), (std::vector<std::string>{"PopupTest", "PopupSettings", "BackBlock", "PopupFriends"}));
-    EXPECT_EQ(BackBlocking::Instance()->image->GetColor(), (engine::Color{30, 0, 0, 200}));
+    EXPECT_EQ(BackBlocking::Instance().image->GetColor(), (engine::Color{30, 0, 0, 200}));
 
     Popups().Close();
     EXPECT_EQ(ParentOrder(), (std::vector<std::string>{"PopupTest", "BackBlock", "PopupSettings"}));
-    EXPECT_EQ(BackBlocking::Instance()->image->GetColor(), (engine::Color{20, 0, 0, 150}));
+    EXPECT_EQ(BackBlocking::Instance().image->GetColor(), (engine::Color{20, 0, 0, 150}));
     Popups().Close();
     Popups().Close();
     EXPECT_FALSE(Backdrop().ActiveSelf());
@@ -206,7 +207,7 @@ TEST_F(PopupStack, APopupClosedDuringItsOpenAnimationNeverCompletesIt) {
 }
 
 TEST_F(PopupStack, ATypeWithoutATemplateLogsAndOpensNothing) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     Register(PopupType::PopupTest);
     Popups().Open(PopupType::PopupTest);
     EXPECT_EQ(Popups().Open(PopupType::PopupRating), nullptr);

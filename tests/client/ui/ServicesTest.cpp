@@ -16,67 +16,70 @@ engine::Template Box(const char* name, float scale) {
 }
 
 TEST_F(UiServices, ThePoolHandsBackTheSameObjectUnderTheNewParentWithTheTemplatesScale) {
-    auto* pool = ObjectGenerator::Instance();
+    auto& pool = ObjectGenerator::Instance();
     auto tmpl = Box("Box", 0.5f);
     auto& a = engine.ActiveScene().CreateObject("A");
     auto& b = engine.ActiveScene().CreateObject("B");
-    engine::GameObject* first = pool->GenerateObject(&tmpl, &a);
+    engine::GameObject* first = pool.GenerateObject(&tmpl, &a);
     EXPECT_EQ(first->Name(), "Box");
     first->GetTransform().SetLocalScale(3);
     first->GetTransform().SetAnchoredPosition({7, 9});
     first->AddChild("Marker");   // its state stays with it
-    pool->UnActiveObject(*first);
+    pool.UnActiveObject(*first);
     EXPECT_FALSE(first->ActiveSelf());
-    EXPECT_EQ(pool->PooledCount("Box"), 1u);
+    EXPECT_EQ(pool.PooledCount("Box"), 1u);
 
-    engine::GameObject* again = pool->GenerateObject(&tmpl, &b);
+    engine::GameObject* again = pool.GenerateObject(&tmpl, &b);
     EXPECT_EQ(again, first);
     EXPECT_TRUE(again->ActiveInHierarchy());
     EXPECT_EQ(again->Parent(), &b);
     EXPECT_EQ(again->GetTransform().LocalScale(), (engine::Vec2{0.5f, 0.5f}));
     EXPECT_EQ(again->GetTransform().AnchoredPosition(), (engine::Vec2{}));
     EXPECT_NE(again->Find("Marker"), nullptr);
-    EXPECT_EQ(pool->PooledCount("Box"), 0u);
+    EXPECT_EQ(pool.PooledCount("Box"), 0u);
     // Two waiting: the oldest comes first; none waiting: a new one.
-    engine::GameObject* second = pool->GenerateObject(&tmpl, &b);
+    engine::GameObject* second = pool.GenerateObject(&tmpl, &b);
     EXPECT_NE(second, first);
-    pool->UnActiveObject(*first);
-    pool->UnActiveObject(*second);
-    EXPECT_EQ(pool->GenerateObject(&tmpl, &a), first);
-    EXPECT_EQ(pool->GenerateObject(nullptr, &a), nullptr);
+    pool.UnActiveObject(*first);
+    pool.UnActiveObject(*second);
+    EXPECT_EQ(pool.GenerateObject(&tmpl, &a), first);
+    EXPECT_EQ(pool.GenerateObject(nullptr, &a), nullptr);
 }
 
 TEST_F(UiServices, APooledObjectTakenDownWithItsSceneIsNotHandedOut) {
-    auto* pool = ObjectGenerator::Instance();
+    auto& pool = ObjectGenerator::Instance();
     auto tmpl = Box("Row", 1);
     auto& holder = engine.ActiveScene().CreateObject("Holder");
-    engine::GameObject* row = pool->GenerateObject(&tmpl, &holder);
+    engine::GameObject* row = pool.GenerateObject(&tmpl, &holder);
     engine::Destroy(*row);
     engine.StepFrames(1);
-    engine::GameObject* next = pool->GenerateObject(&tmpl, &holder);
+    engine::GameObject* next = pool.GenerateObject(&tmpl, &holder);
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(next->ActiveInHierarchy());
 }
 
 class Counter final : public SceneSingleton<Counter> {};
 
-TEST_F(UiServices, TheFirstSingletonStaysRegisteredAndAMissingOneIsMade) {
+TEST_F(UiServices, TheFirstSingletonStaysRegisteredAndAMissingOneFailsWithItsName) {
     auto& a = engine.ActiveScene().CreateObject("A").AddComponent<Counter>();
     auto& b = engine.ActiveScene().CreateObject("B").AddComponent<Counter>();
-    EXPECT_EQ(Counter::Instance(), &a);
-    EXPECT_NE(Counter::Instance(), &b);
+    EXPECT_EQ(&Counter::Instance(), &a);
+    EXPECT_NE(&Counter::Instance(), &b);
     engine::Destroy(a.GetGameObject());
     engine.StepFrames(1);
-    EXPECT_EQ(Counter::Instance(), &b);   // found among the live ones
+    EXPECT_EQ(&Counter::Instance(), &b);   // found among the live ones
     engine::Destroy(b.GetGameObject());
     engine.StepFrames(1);
-    Counter* made = Counter::Instance();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(&made->GetGameObject().GetScene(), &engine.PersistentScene());
+    try {
+        Counter::Instance();
+        ADD_FAILURE() << "a missing singleton was handed out";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Counter used before start-up"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(UiServices, TheLoadingIndicatorFadesInOnceAndOut) {
-    auto* ui = UIManager::Instance();
+    auto* ui = &UIManager::Instance();
     auto* group = ui->loadingUI.Get();
     ui->HideLoading();   // hidden already: nothing
     EXPECT_FALSE(ui->IsLoadingShown());
@@ -96,7 +99,7 @@ TEST_F(UiServices, TheLoadingIndicatorFadesInOnceAndOut) {
 }
 
 TEST_F(UiServices, TurningTheScreenAnnouncesEachOrientationOnce) {
-    auto* ui = UIManager::Instance();
+    auto* ui = &UIManager::Instance();
     // The popup layer's scaler subscribed at start-up, so portrait was announced already.
     EXPECT_EQ(ui->CurrentOrientationLandscapeOrPortrait, ScreenOrientation::Portrait);
     std::vector<ScreenOrientation> heard;
@@ -163,7 +166,7 @@ class SpriteGetters : public UiServices, public testing::WithParamInterface<Spri
 protected:
     SpriteGetters() {
         // Texture ids stand for the pictures: rank 10.., coin steps 20.., items 30.., puzzles 40..
-        auto* s = UISpriteManager::Instance();
+        auto* s = &UISpriteManager::Instance();
         auto series = [](int base, int n) {
             std::vector<engine::Sprite> out;
             for (int i = 0; i < n; ++i) out.push_back({base + i, {0, 0, 1, 1}, {}, 1});
@@ -179,7 +182,7 @@ protected:
 
 TEST_P(SpriteGetters, ClampOrGiveNoneAsEachGetterSays) {
     const auto& c = GetParam();
-    auto* s = UISpriteManager::Instance();
+    auto* s = &UISpriteManager::Instance();
     std::string name = c.name;
     engine::Sprite got = name.starts_with("rank")     ? s->GetRankSprite(c.index)
                          : name.starts_with("coin")   ? s->GetStepCoinSprite(c.index)

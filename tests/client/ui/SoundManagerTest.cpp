@@ -2,11 +2,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 
 #include "UiTestKit.h"
 #include "client/core/rules/SoundPlayer.h"
 #include "client/ui/SFXList.h"
+#include "tests/kit/LogCapture.h"
+#include "tests/kit/TempDir.h"
 
 namespace {
 
@@ -43,39 +44,36 @@ void WriteWave(const fs::path& path, float seconds) {
     out << std::string(bytes, '\0');
 }
 
-// First base, so the device outlives the engine whose players hold it.
+// First base, so the device and its clips outlive the engine whose players hold them.
 struct DeviceHolder {
     RecordingAudio audio;
+    testkit::TempDir dir{"sound-test"};
 };
 
 class Sound : public DeviceHolder, public uitest::UiServices {
 protected:
     Sound() {
-        dir = fs::temp_directory_path() / ("sound-test-" + std::to_string(std::random_device{}()));
-        WriteWave(dir / "Sfx" / "bt_common_touch.wav", 0.1f);
-        WriteWave(dir / "Sfx" / "bt_result_count_loop.wav", 0.5f);
-        WriteWave(dir / "Bgm" / "bt_lobby_bgm.wav", 1);
-        WriteWave(dir / "Bgm" / "bt_ingame_bgm.wav", 1);
+        WriteWave(dir.Path() / "Sfx" / "bt_common_touch.wav", 0.1f);
+        WriteWave(dir.Path() / "Sfx" / "bt_result_count_loop.wav", 0.5f);
+        WriteWave(dir.Path() / "Bgm" / "bt_lobby_bgm.wav", 1);
+        WriteWave(dir.Path() / "Bgm" / "bt_ingame_bgm.wav", 1);
         for (const char* v : {"bt_voice_m_05", "bt_voice_m_75", "bt_voice_m_go", "bt_voice_m_ready"})
-            WriteWave(dir / "BingoVoice" / "Man" / (std::string(v) + ".wav"), 0.2f);
+            WriteWave(dir.Path() / "BingoVoice" / "Man" / (std::string(v) + ".wav"), 0.2f);
         platform::AssetPaths paths;
-        paths.soundDir = dir;
-        sound = SoundManager::Instance();
+        paths.soundDir = dir.Path();
+        sound = &SoundManager::Instance();
         sound->Setup(audio, platform::AssetManifest::Scan(paths));
         sound->switches = [this] { return switches; };
     }
-    ~Sound() override { fs::remove_all(dir); }
-
-    fs::path dir;
     SoundSwitches switches;
     SoundManager* sound = nullptr;
 };
 
 TEST_F(Sound, EveryClipOfTheBuildIsLoadedByName) {
-    EXPECT_EQ(SFXList::Instance()->clips.Count(), 2u);
-    ASSERT_NE(SFXList::Instance()->GetSFX("bt_common_touch"), nullptr);
-    EXPECT_NEAR(SFXList::Instance()->GetSFX("bt_common_touch")->seconds, 0.1f, 0.001f);
-    EXPECT_EQ(SFXList::Instance()->GetSFX("bt_spin_load"), nullptr);
+    EXPECT_EQ(SFXList::Instance().clips.Count(), 2u);
+    ASSERT_NE(SFXList::Instance().GetSFX("bt_common_touch"), nullptr);
+    EXPECT_NEAR(SFXList::Instance().GetSFX("bt_common_touch")->seconds, 0.1f, 0.001f);
+    EXPECT_EQ(SFXList::Instance().GetSFX("bt_spin_load"), nullptr);
 }
 
 TEST_F(Sound, EffectsAndVoicesFollowTheirSwitches) {
@@ -133,7 +131,7 @@ TEST_F(Sound, TheLoopingEffectRepeatsAtTheClipsLengthUntilStopped) {
 }
 
 TEST_F(Sound, AMissingClipIsLoggedOnceAndSkipped) {
-    uitest::LogCapture capture;
+    testkit::LogCapture capture;
     for (int i = 0; i < 3; ++i) sound->PlaySFX(Sfx_Name::bt_spin_load);
     sound->PlayVoice(7);
     sound->PlayVoice(7);

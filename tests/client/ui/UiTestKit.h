@@ -1,19 +1,14 @@
 #pragma once
 // A fixture with one engine on a 720 x 1280 screen and the UI services on a persistent object,
-// with helpers to touch the screen, press the back key and read the log.
+// with helpers to touch the screen and press the back key.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <memory>
-#include <sstream>
-#include <string>
 
 #include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/PopupManager.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -22,44 +17,17 @@
 
 namespace uitest {
 
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : _previous(spdlog::default_logger()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_st>(_out);
-        auto logger = std::make_shared<spdlog::logger>("capture", sink);
-        logger->set_level(spdlog::level::debug);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(_previous); }
-    std::string Text() const { return _out.str(); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        std::string text = Text();
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
-    }
-
-private:
-    std::ostringstream _out;
-    std::shared_ptr<spdlog::logger> _previous;
-};
-
 class UiServices : public testing::Test {
 protected:
     UiServices() {
         engine.SetScreenSize({720, 1280});
         services = &engine.PersistentScene().CreateObject("Services");
         services->AddComponent<engine::EventSystem>();
-        services->AddComponent<ObjectGenerator>();
-        services->AddComponent<SoundManager>();
-        services->AddComponent<UIManager>();
-        services->AddComponent<PopupList>();
-        services->AddComponent<PopupManager>();
+        AddUiServices(*services);
         engine.StepFrames(1);
     }
 
-    PopupManager& Popups() { return *PopupManager::Instance(); }
+    PopupManager& Popups() { return PopupManager::Instance(); }
 
     void Tap(engine::Vec2 at) {
         engine.PushPointer({engine::PointerPhase::Down, 0, at});

@@ -6,42 +6,16 @@
 #include "client/ui/NotiBadge.h"
 #include "client/ui/ToggleObject.h"
 #include "client/ui/TweenEffect.h"
-#include "engine/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/kit/FakeRenderer.h"
 
 namespace {
 
 using uitest::UiServices;
 
-// Fixed text metrics (each byte half the size wide, a line the size tall); records text runs.
-class RecordingRenderer final : public engine::Renderer {
-public:
-    struct Run {
-        std::string text;
-        engine::Color color;
-        engine::Rect clip;
-    };
-    engine::Vec2 OutputSize() const override { return {720, 1280}; }
-    int CreateTexture(int, int, const std::uint8_t*) override { return 0; }
-    bool RegisterFont(const std::string&, const std::string&) override { return true; }
-    void BeginFrame(engine::Color) override { runs.clear(); }
-    void DrawSprite(const engine::SpriteDraw&) override {}
-    void FillRect(const engine::Rect&, engine::Color) override {}
-    engine::Vec2 MeasureText(const engine::TextStyle& style, std::string_view utf8) override {
-        return {static_cast<float>(utf8.size()) * style.size * 0.5f, style.size};
-    }
-    void DrawText(const engine::TextStyle& style, std::string_view utf8, engine::Vec2) override {
-        runs.push_back({std::string(utf8), style.color, clips.empty() ? engine::Rect{} : clips.back()});
-    }
-    void PushClip(const engine::Rect& r) override { clips.push_back(r); }
-    void PopClip() override { clips.pop_back(); }
-    void EndFrame() override {}
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-
-    std::vector<Run> runs;
-    std::vector<engine::Rect> clips;
-};
+using testkit::DrawCall;
+using testkit::FakeRenderer;
 
 struct BadgeCase {
     const char* name;
@@ -71,13 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Values, Badge, testing::Values(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiServices, TheTooltipIsAlways140TallerThanItsDescriptionAndATouchHidesIt) {
-    RecordingRenderer renderer;
+    FakeRenderer renderer;
     engine::Text::SetMeasureRenderer(&renderer);
     auto& canvas = uitest::AddCanvas(engine.ActiveScene(), "UICanvas");
     auto& icon = canvas.AddChild("Icon");
     icon.AddComponent<engine::Image>();
     engine.StepFrames(1);
-    auto* ui = UIManager::Instance();
+    auto* ui = &UIManager::Instance();
     for (int dir : {1, -1}) {
         for (const char* desc : {"short", "a much longer description that wraps over several lines of the bubble"}) {
             ui->ShowToolTip(icon, {0, 0}, dir, "Free Daub", desc);
@@ -125,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, Gradient, testing::Values(
 
 TEST(GradientDraw, TheTextIsDrawnInBandsFromTopToBottomColourInsteadOfItsOwnColour) {
     engine::Engine engine;
-    RecordingRenderer renderer;
+    FakeRenderer renderer;
     auto& canvas = uitest::AddCanvas(engine.ActiveScene(), "UICanvas");
     auto& label = canvas.AddChild("Label");
     label.GetTransform().SetSizeDelta({400, 100});
@@ -136,14 +110,16 @@ TEST(GradientDraw, TheTextIsDrawnInBandsFromTopToBottomColourInsteadOfItsOwnColo
     gradient.ChangeColor({255, 255, 0, 255}, {255, 0, 0, 255});
     engine.StepFrames(1);
     engine.Render(renderer);
-    ASSERT_EQ(renderer.runs.size(), static_cast<std::size_t>(GradientUI::bands));
-    EXPECT_GT(renderer.runs.front().color.g, 200);   // near the top colour
-    EXPECT_LT(renderer.runs.back().color.g, 60);     // near the bottom colour
-    for (std::size_t i = 1; i < renderer.runs.size(); ++i) EXPECT_GT(renderer.runs[i].clip.y, renderer.runs[i - 1].clip.y);
+    auto runs = renderer.Of(DrawCall::Kind::Text);
+    ASSERT_EQ(runs.size(), static_cast<std::size_t>(GradientUI::bands));
+    EXPECT_GT(runs.front().color.g, 200);   // near the top colour
+    EXPECT_LT(runs.back().color.g, 60);     // near the bottom colour
+    for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i].clip.y, runs[i - 1].clip.y);
     gradient.SetEnabled(false);
     engine.Render(renderer);
-    ASSERT_EQ(renderer.runs.size(), 1u);   // the text's own drawing is back
-    EXPECT_EQ(renderer.runs.front().color.a, 255);
+    runs = renderer.Of(DrawCall::Kind::Text);
+    ASSERT_EQ(runs.size(), 1u);   // the text's own drawing is back
+    EXPECT_EQ(runs.front().color.a, 255);
 }
 
 TEST_F(UiServices, ThePulseGrowsTo1Point2AndSettlesBackEachTimeItShows) {

@@ -2,10 +2,10 @@
 // clipped scroll list, a gauge, a radial timer, toggles, a slider, a held button, a burst and
 // a canvas above it all. Writes the frame as a PNG (to $BINGO_UI_DEMO_PNG when set) to look at.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/fx/ParticleBurst.h"
@@ -28,6 +28,7 @@
 #include "platform/art/SvgAtlas.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "tests/kit/TempDir.h"
 
 namespace engine::test {
 namespace {
@@ -206,17 +207,15 @@ TEST_F(DemoScene, DrawsTheWidgetsWithTheGameArt) {
     ASSERT_EQ(width, 720);
     ASSERT_EQ(height, 1280);
     std::filesystem::path out;
+    std::optional<testkit::TempDir> scratch;
     if (const char* wanted = std::getenv("BINGO_UI_DEMO_PNG")) {
         out = wanted;
     } else {
-        std::string dir = (std::filesystem::temp_directory_path() / "engine-ui-demo-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-        out = std::filesystem::path(dir) / "demo.png";
+        out = scratch.emplace("engine-ui-demo").Path() / "demo.png";
     }
     auto written = platform::PngWriter::Write(out.string(), pixels, width, height);
     ASSERT_TRUE(written) << written.ErrorText();
     std::printf("demo frame: %s\n", out.string().c_str());
-    if (!std::getenv("BINGO_UI_DEMO_PNG")) std::filesystem::remove_all(out.parent_path());
 }
 
 // A sliced button whose middle row is a few texels tall, at a window scale that puts its piece

@@ -1,5 +1,5 @@
 #pragma once
-// A renderer that records what the UI draws, and a fixture with one engine, a 720 x 1280
+// A fixture with one engine, a 720 x 1280
 // screen and an event system, with helpers to build canvases and to touch the screen.
 #include <gtest/gtest.h>
 
@@ -14,76 +14,12 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/kit/FakeRenderer.h"
 
 namespace engine::test {
 
-struct DrawCall {
-    enum class Kind { Sprite, Fill, Text } kind = Kind::Sprite;
-    Rect dst;             // sprite or fill rectangle; text: top-left and measured size
-    Rect src;
-    Color color;
-    float rotation = 0;
-    Vec2 pivot;
-    std::string text;
-    TextStyle style;
-    int clipDepth = 0;    // clips pushed when it was drawn
-    Rect clip;            // the innermost clip, when there is one
-};
-
-// Text measures are fixed: each byte is half the size wide, a line is the size tall.
-class FakeRenderer final : public Renderer {
-public:
-    explicit FakeRenderer(Vec2 size = {720, 1280}) : size(size) {}
-
-    Vec2 OutputSize() const override { return size; }
-    int CreateTexture(int, int, const std::uint8_t*) override { return textures++; }
-    bool RegisterFont(const std::string&, const std::string&) override { return true; }
-    void BeginFrame(Color) override { calls.clear(); }
-    void DrawSprite(const SpriteDraw& s) override {
-        DrawCall& c = Record(DrawCall::Kind::Sprite, s.dst, s.tint);
-        c.src = s.src;
-        c.rotation = s.rotationDeg;
-        c.pivot = s.pivot;
-    }
-    void FillRect(const Rect& r, Color c) override { Record(DrawCall::Kind::Fill, r, c); }
-    Vec2 MeasureText(const TextStyle& style, std::string_view utf8) override {
-        return {static_cast<float>(utf8.size()) * style.size * 0.5f, style.size};
-    }
-    void DrawText(const TextStyle& style, std::string_view utf8, Vec2 topLeft) override {
-        Vec2 m = MeasureText(style, utf8);
-        DrawCall& c = Record(DrawCall::Kind::Text, {topLeft.x, topLeft.y, m.x, m.y}, style.color);
-        c.text = std::string(utf8);
-        c.style = style;
-    }
-    void PushClip(const Rect& r) override { clips.push_back(r); }
-    void PopClip() override { clips.pop_back(); }
-    void EndFrame() override { unbalancedClips = static_cast<int>(clips.size()); }
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-
-    std::vector<DrawCall> Of(DrawCall::Kind kind) const {
-        std::vector<DrawCall> out;
-        for (const auto& c : calls)
-            if (c.kind == kind) out.push_back(c);
-        return out;
-    }
-
-    Vec2 size;
-    int textures = 0;
-    std::vector<DrawCall> calls;
-    std::vector<Rect> clips;
-    int unbalancedClips = 0;
-
-private:
-    DrawCall& Record(DrawCall::Kind kind, Rect dst, Color color) {
-        DrawCall& call = calls.emplace_back();
-        call.kind = kind;
-        call.dst = dst;
-        call.color = color;
-        call.clipDepth = static_cast<int>(clips.size());
-        if (!clips.empty()) call.clip = clips.back();
-        return call;
-    }
-};
+using testkit::DrawCall;
+using testkit::FakeRenderer;
 
 inline Sprite TestSprite(Rect rect, SpriteBorders borders = {}) { return Sprite{3, rect, borders, 1}; }
 

@@ -4,13 +4,14 @@
 
 #include "platform/art/AssetManifest.h"
 #include "platform/art/AssetPaths.h"
-#include "tests/platform/TempDir.h"
-#include "tests/platform/art/WriteFile.h"
+#include "tests/kit/TempDir.h"
+#include "tests/kit/WriteFile.h"
 
 using platform::AssetManifest;
 using platform::AssetPaths;
 
-using platform::test::TempDir;
+using testkit::TempDir;
+using testkit::WriteFile;
 
 TEST(AssetPaths, DefaultsPointAtTheArtAndTheInstalledFonts) {
     unsetenv("BINGO_ART_DIR");

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/art/AssetManifest.h"
-#include "tests/platform/art/WavFile.h"
+#include "tests/kit/WavFile.h"
 
 using platform::AssetManifest;
 

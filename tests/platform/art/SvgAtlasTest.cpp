@@ -6,15 +6,17 @@
 #include <set>
 
 #include "platform/art/SvgAtlas.h"
-#include "tests/platform/TempDir.h"
-#include "tests/platform/art/WriteFile.h"
+#include "tests/kit/FakeRenderer.h"
+#include "tests/kit/TempDir.h"
+#include "tests/kit/WriteFile.h"
 
 using platform::AtlasRegion;
 using platform::RasterImage;
 using platform::SliceBorders;
 using platform::SvgAtlas;
 
-using platform::test::TempDir;
+using testkit::TempDir;
+using testkit::WriteFile;
 
 namespace {
 
@@ -301,42 +303,12 @@ TEST_F(AtlasCacheTest, UnwritableCacheStillGivesAnAtlas) {
     EXPECT_EQ(atlas.Regions().size(), 3u);
 }
 
-namespace {
-
-// Keeps what the atlas uploads; draws nothing.
-class TextureRecorder final : public engine::Renderer {
-public:
-    struct Texture {
-        int width, height;
-        std::vector<std::uint8_t> rgba;
-    };
-    std::vector<Texture> textures;
-
-    engine::Vec2 OutputSize() const override { return {720, 1280}; }
-    int CreateTexture(int width, int height, const std::uint8_t* rgba) override {
-        textures.push_back({width, height, {rgba, rgba + static_cast<std::size_t>(width) * height * 4}});
-        return 100 + static_cast<int>(textures.size()) - 1;
-    }
-    bool RegisterFont(const std::string&, const std::string&) override { return true; }
-    void BeginFrame(engine::Color) override {}
-    void DrawSprite(const engine::SpriteDraw&) override {}
-    void FillRect(const engine::Rect&, engine::Color) override {}
-    engine::Vec2 MeasureText(const engine::TextStyle&, std::string_view) override { return {}; }
-    void DrawText(const engine::TextStyle&, std::string_view, engine::Vec2) override {}
-    void PushClip(const engine::Rect&) override {}
-    void PopClip() override {}
-    void EndFrame() override {}
-    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
-};
-
-}  // namespace
-
 TEST(SvgAtlas, HandsOutSpritesOnTheUploadedTextures) {
     TempDir art;
     for (int i = 0; i < 6; ++i) WriteFile(art.Path() / ("tile" + std::to_string(i) + ".svg"), FilledRect(40, 40, "#f80"));
     WriteFile(art.Path() / "panel.svg", Svg(60, 30, "<rect width=\"60\" height=\"30\" fill=\"#00f\"/>", " data-slice=\"10 5 10 5\""));
     const auto atlas = SvgAtlas::Build({art.Path(), {}, 1.5f, 128});
-    TextureRecorder renderer;
+    testkit::FakeRenderer renderer;
     const auto textures = atlas.Upload(renderer);
     ASSERT_EQ(textures.size(), atlas.Pages().size());
     ASSERT_GT(textures.size(), 1u);

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/sdl/NullAudio.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
@@ -40,7 +40,7 @@ void PlayEverything(engine::AudioDevice& audio, int clip) {
 
 TEST(SdlAudio, WithoutADeviceItStaysSilentAndKeepsWorking) {
     setenv("SDL_AUDIODRIVER", "no-such-device", 1);
-    test::TempDir dir;
+    testkit::TempDir dir;
     SdlAudio audio;
     EXPECT_TRUE(audio.Silent());
     int clip = audio.LoadClip(WriteWav(dir.Path() / "ball_12.wav"));
@@ -51,7 +51,7 @@ TEST(SdlAudio, WithoutADeviceItStaysSilentAndKeepsWorking) {
 
 TEST(SdlAudio, PlaysClipsOnADevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    test::TempDir dir;
+    testkit::TempDir dir;
     SdlAudio audio;
     ASSERT_FALSE(audio.Silent());
     int clip = audio.LoadClip(WriteWav(dir.Path() / "ready.wav"));
@@ -63,7 +63,7 @@ TEST(SdlAudio, PlaysClipsOnADevice) {
 }
 
 TEST(NullAudio, GivesIdsForClipsThatExist) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     NullAudio audio;
     EXPECT_EQ(audio.LoadClip(WriteWav(dir.Path() / "go.wav")), 0);
     EXPECT_EQ(audio.LoadClip((dir.Path() / "missing.wav").string()), -1);

@@ -8,7 +8,7 @@
 
 #include "platform/sdl/NullRenderer.h"
 #include "platform/sdl/PngWriter.h"
-#include "tests/platform/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace platform {
 namespace {
@@ -254,7 +254,7 @@ TEST_F(OffscreenFrame, TextRunsAreReusedAcrossColoursAndBoundedInNumber) {
 TEST_F(OffscreenFrame, TheFrameWritesToAPngThatReadsBackTheSame) {
     _renderer->FillRect({0, 0, 100, 200}, {10, 200, 30, 255});
     Finish();
-    test::TempDir dir;
+    testkit::TempDir dir;
     auto path = (dir.Path() / "shot.png").string();
     auto written = PngWriter::Write(path, _pixels, _width, _height);
     ASSERT_TRUE(written) << written.ErrorText();
@@ -316,7 +316,7 @@ TEST(NullRenderer, CountsTheDrawCallsOfEachFrame) {
 }
 
 TEST(FontLibrary, AMissingOrBrokenFontFileIsNamedInTheError) {
-    test::TempDir dir;
+    testkit::TempDir dir;
     auto broken = (dir.Path() / "Broken.ttf").string();
     std::ofstream(broken) << "this is not a font";
     auto missing = (dir.Path() / "Missing.ttf").string();

@@ -1,5 +1,7 @@
 #include "tests/server/harness/PgCluster.h"
 
+#include "tests/kit/TempDir.h"
+
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -116,9 +118,9 @@ PgCluster* PgCluster::Shared(std::string& why) {
             reason = "PostgreSQL 15 binaries are not installed in " + kBin.string();
         } else if (!(cluster = Attach(BINGO_PG_INFO_FILE))) {
             try {
-                char pattern[] = "/tmp/bingo-pg-XXXXXX";
-                if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-                cluster = Start(pattern);
+                testkit::TempDir dir("bingo-pg");
+                cluster = Start(dir.Path());
+                dir.Release();  // the cluster removes it when it stops
             } catch (const std::exception& e) {
                 reason = e.what();
             }

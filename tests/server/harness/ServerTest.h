@@ -9,7 +9,7 @@
 
 #include "server/db/Store.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/server/harness/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 namespace testing_server {
 
@@ -23,7 +23,7 @@ protected:
     // The same database, opened in the test for looking behind the server's back.
     std::unique_ptr<server::Store> OpenStore() const;
 
-    TempDir _dir;
+    testkit::TempDir _dir;
     std::string _db;
 };
 

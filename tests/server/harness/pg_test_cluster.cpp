@@ -1,11 +1,10 @@
 // The test run's PostgreSQL cluster: `start INFO_FILE` starts one in a temporary directory and
 // describes it in INFO_FILE; `stop INFO_FILE` stops it and removes the directory.
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/PgCluster.h"
 
 int main(int argc, char** argv) {
@@ -24,12 +23,12 @@ int main(int argc, char** argv) {
                 return 0;
             }
             if (auto running = PgCluster::Attach(info)) return 0;
-            char pattern[] = "/tmp/bingo-pg-XXXXXX";
-            if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-            auto cluster = PgCluster::Start(pattern);
+            testkit::TempDir dir("bingo-pg");
+            auto cluster = PgCluster::Start(dir.Path());
             cluster->WriteInfo(info);
-            cluster->Keep();  // runs on for the tests; `stop` ends it
-            std::printf("PostgreSQL test cluster in %s\n", pattern);
+            cluster->Keep();  // runs on for the tests; `stop` ends it and removes the folder
+            std::printf("PostgreSQL test cluster in %s\n", dir.Path().c_str());
+            dir.Release();
             return 0;
         }
         if (command == "stop") {

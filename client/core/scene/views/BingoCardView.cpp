@@ -119,7 +119,9 @@ void BingoCardView::ShowBingoEffect(IdleEffectType kind, bool clearShown) {
     auto* root = bingoEffectRoot.Get();
     if (!service || !root) return;
     if (clearShown) {
-        for (auto& effect : _bingoEffects) GiveBack(effect);
+        // A burst that faded by itself is back in the pool and may be another card's now.
+        for (auto& effect : _bingoEffects)
+            if (auto* shown = effect.Get(); shown && shown->Parent() == root && shown->ActiveSelf()) GiveBack(effect);
         _bingoEffects.clear();
     }
     if (auto* effect = service->ShowIdleEffect(kind, *root)) _bingoEffects.emplace_back(effect);

@@ -55,7 +55,8 @@ struct WavFile {
                 wav.dataBytes = size;
                 if (wav.bitsPerSample == 16) {
                     wav.samples.resize(size / 2);
-                    std::memcpy(wav.samples.data(), bytes.data() + at + 8, wav.samples.size() * 2);
+                    if (!wav.samples.empty())  // an empty vector's data() may be null
+                        std::memcpy(wav.samples.data(), bytes.data() + at + 8, wav.samples.size() * 2);
                 }
                 wav.valid = true;
                 return wav;

@@ -1,10 +1,10 @@
-#include "server/api/PurchaseReceipt.h"
+#include "protocol/PurchaseReceipt.h"
 
 #include <sodium.h>
 
 #include <nlohmann/json.hpp>
 
-namespace server {
+namespace protocol {
 namespace {
 
 constexpr std::size_t kMaxReceipt = 4096;
@@ -70,4 +70,4 @@ std::string PurchaseReceipt::Sign(std::string_view key) const {
     return payload + "." + Encode(mac, sizeof mac);
 }
 
-}  // namespace server
+}  // namespace protocol

@@ -1,10 +1,11 @@
 #pragma once
-// A fresh directory under /tmp, removed with everything in it when the object goes.
 #include <filesystem>
 #include <string>
 
-namespace testing_server {
+namespace testkit {
 
+// A fresh directory under the system's temp dir, removed with everything in it when the
+// object goes.
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "bingo-test");
@@ -13,11 +14,11 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
-    // Keeps the directory after this object goes (a cluster started for a later test).
+    // Keeps the directory after this object goes (a cluster that outlives the program).
     void Release() { _path.clear(); }
 
 private:
     std::filesystem::path _path;
 };
 
-}  // namespace testing_server
+}  // namespace testkit

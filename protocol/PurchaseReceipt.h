@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace server {
+namespace protocol {
 
 struct PurchaseReceipt {
     std::string receiptId;  // the store's id of this one purchase: credited once
@@ -19,4 +19,4 @@ struct PurchaseReceipt {
     std::string Sign(std::string_view key) const;
 };
 
-}  // namespace server
+}  // namespace protocol
