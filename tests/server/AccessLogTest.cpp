@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "server/http/AccessLog.h"
-#include "tests/server/harness/TempDir.h"
+#include "tests/kit/TempDir.h"
 
 using server::AccessLog;
-using testing_server::TempDir;
+using testkit::TempDir;
 
 namespace {
 
