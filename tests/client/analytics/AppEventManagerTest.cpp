@@ -331,9 +331,11 @@ TEST(AppEventPuzzlePieces, ThePuzzleIsCompletedOnceByThePieceThatFillsIt) {
         std::vector<std::string> names;
         for (const auto& e : world.log.events) names.push_back(e.name);
         EXPECT_EQ(names, c.expected);
-        for (const auto& e : world.log.events)
-            if (e.name == "JIGSAW_PUZZLE_COMPLETED")
+        for (const auto& e : world.log.events) {
+            if (e.name == "JIGSAW_PUZZLE_COMPLETED") {
                 EXPECT_EQ(e.params.at("JIGSAW_PUZZLE_INDEX"), platform::AppEventValue(c.pieces.back()));
+            }
+        }
     }
 }
 
