@@ -23,6 +23,7 @@ class ContentReader;
 
 namespace server {
 
+class AccessLog;
 class Api;
 class GuardedServer;
 struct Command;
@@ -54,6 +55,8 @@ private:
     void Health(httplib::Response& response);
     // POST /test/clock {"advance_ms": N}: only routed when the test clock is set.
     Reply AdvanceClock(const std::string& body);
+    // One access line (address, method, path, HTTP status, answer code, time), when they are on.
+    void LogAccess(const httplib::Request& request, int status, int code, std::chrono::microseconds took);
 
     Store& _store;
     const Settings& _settings;
@@ -77,6 +80,7 @@ private:
     Limit _adminByPlayer;
     std::unique_ptr<SharedRateLimiter> _shared;  // on PostgreSQL
     std::map<std::string, const Command*, std::less<>> _routes;
+    std::unique_ptr<AccessLog> _accessLog;  // none when the access lines are off
     std::unique_ptr<GuardedServer> _server;
 };
 

@@ -181,6 +181,8 @@ TEST_F(FailoverTest, ServersDieAndComeBackWithoutLosingAnAnsweredRequest) {
     auto killed = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     auto restarted = LocalCluster({"restart-server", "--dir", _dir.Path().string(), "2"});
+    const auto accessLog = _dir.Path() / "server-2" / "access.log";
+    const auto servedBefore = std::filesystem::exists(accessLog) ? std::filesystem::file_size(accessLog) : 0;
     for (auto& p : players) p.join();
     ASSERT_TRUE(restarted) << "restart-server failed";
 
@@ -189,10 +191,8 @@ TEST_F(FailoverTest, ServersDieAndComeBackWithoutLosingAnAnsweredRequest) {
     for (auto failed : outcome.failures) EXPECT_LT(failed - killed, std::chrono::seconds(2)) << "a request failed long after the kill";
     EXPECT_GT(outcome.answered.load(), 200);
     // The restarted server is back in the rotation.
-    std::ifstream log(_dir.Path() / "server-2.log");
-    std::string text((std::istreambuf_iterator<char>(log)), {});
-    auto after = text.rfind("database ready");
-    EXPECT_NE(text.find("POST /api/v1/", after), std::string::npos) << "the restarted server got no request";
+    ASSERT_TRUE(std::filesystem::exists(accessLog));
+    EXPECT_GT(std::filesystem::file_size(accessLog), servedBefore) << "the restarted server got no request";
 
     pqxx::connection db(Setting(_dir.Path() / "server.conf", "db"));
     pqxx::nontransaction read(db);
