@@ -29,6 +29,9 @@ struct Settings {
     int loginPerMinutePerAddress = 600;
     int adminPerMinute = 10;  // admin password attempts per address and per player
     int eventBatchesPerMinute = 60;  // analytics batches per player
+    // Balancers whose X-Forwarded-For names the client (its last entry); from anyone else the
+    // header is ignored, so no client can pick the address its sign-ins count against.
+    std::vector<std::string> trustedProxies;
     int threads = 128;
     double requestDeadline = 10.0;  // seconds a request's headers and body may take to arrive
     int keepAlive = 5;              // seconds an idle connection is kept open for its next request

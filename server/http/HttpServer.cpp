@@ -128,15 +128,27 @@ void WidenAcceptQueue(int port) {
 
 }  // namespace
 
+std::string HttpServer::ClientAddress(const httplib::Request& request) const {
+    const auto& proxies = _settings.trustedProxies;
+    if (std::find(proxies.begin(), proxies.end(), request.remote_addr) == proxies.end()) return request.remote_addr;
+    // The balancer appends the address it saw last; earlier entries are the client's own say.
+    std::string forwarded = request.get_header_value("X-Forwarded-For");
+    auto comma = forwarded.rfind(',');
+    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    return last.empty() ? request.remote_addr : last;
+}
+
 HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     : _store(store),
       _settings(settings),
       _ranks(store, std::chrono::seconds(settings.rankRefreshSeconds)),
-      _loginsByDevice(settings.loginPerMinutePerDevice),
-      _loginsByAddress(settings.loginPerMinutePerAddress),
-      _loginsBySocialId(settings.loginPerMinutePerDevice),
-      _adminByAddress(settings.adminPerMinute),
-      _adminByPlayer(settings.adminPerMinute),
+      _loginsByDevice("login_device", settings.loginPerMinutePerDevice),
+      _loginsByAddress("login_address", settings.loginPerMinutePerAddress),
+      _loginsBySocialId("login_social", settings.loginPerMinutePerDevice),
+      _adminByAddress("admin_address", settings.adminPerMinute),
+      _adminByPlayer("admin_player", settings.adminPerMinute),
+      _shared(store.Engine() == "postgresql" ? std::make_unique<SharedRateLimiter>(store, settings) : nullptr),
       _accessLog(settings.accessLog ? std::make_unique<AccessLog>(
                                           settings.accessLogFile.empty()
                                               ? std::filesystem::path(settings.dataDir) / "access.log"
@@ -165,6 +177,8 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     // the library's own reading caps only bodies that state their length.
     auto serve = [this](const httplib::Request& request, httplib::Response& response,
                         const httplib::ContentReader& reader) { Serve(request, response, reader); };
+    // The balancer's health check: cheap, and it fails when this process cannot reach the database.
+    _server->Get("/health", [this](const httplib::Request&, httplib::Response& response) { Health(response); });
     _server->Post(".*", serve);
     _server->Put(".*", serve);
     _server->Patch(".*", serve);
@@ -221,7 +235,7 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
         reply = RefusalReply(Code::UnknownCommand);
     } else {
         reply = Dispatch(request.path.substr(kApiPrefix.size()), body, request.get_header_value("Authorization"),
-                         request.remote_addr, status);
+                         ClientAddress(request), status);
     }
     response.status = status;
     response.set_content(std::move(reply.body), "application/json");
@@ -235,8 +249,19 @@ void HttpServer::LogAccess(const httplib::Request& request, int status, int code
     const auto millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     _accessLog->Add(fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {} {} {} code={} {}us",
-                                fmt::gmtime(std::chrono::system_clock::to_time_t(now)), millis, request.remote_addr,
+                                fmt::gmtime(std::chrono::system_clock::to_time_t(now)), millis, ClientAddress(request),
                                 request.method, request.path, status, code, took.count()));
+}
+
+void HttpServer::Health(httplib::Response& response) {
+    try {
+        _store.Read("SELECT 1", {});
+        response.set_content(R"({"code":0})", "application/json");
+    } catch (const std::exception& e) {
+        spdlog::error("health check: {}", e.what());
+        response.status = 503;
+        response.set_content(RefusalBody(Code::ServerError), "application/json");
+    }
 }
 
 Reply HttpServer::AdvanceClock(const std::string& body) {
@@ -248,6 +273,11 @@ Reply HttpServer::AdvanceClock(const std::string& body) {
         return RefusalReply(Code::BadRequest);
     _clock.Advance(std::chrono::milliseconds(by->get<std::int64_t>()));
     return Reply{0, R"({"code":0})"};
+}
+
+bool HttpServer::Allow(Limit& limit, const std::string& key) {
+    if (!_shared) return limit.local.Allow(key, std::chrono::steady_clock::now());
+    return Retried([&] { return _shared->Allow(limit.name, key, limit.perMinute, std::chrono::system_clock::now()); });
 }
 
 std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
@@ -281,13 +311,12 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
                 ctx.uid = *uid;
             }
         }
-        auto steady = std::chrono::steady_clock::now();
         if (name == kLoginCommand) {
             auto device = json.find("device_id");
             if (device != json.end() && device->is_string()) {
                 const auto& id = device->get_ref<const std::string&>();
                 if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
-                if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+                if (!id.empty() && !Allow(_loginsByDevice, id)) return RefusalReply(Code::RateLimited);
             }
             // Every sign-in to a social account counts, a wrong proof too: its proof cannot be guessed
             // from many devices either.
@@ -295,13 +324,12 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
             if (social != json.end() && social->is_string() && json.value("social_type", nlohmann::json()) == 2) {
                 const auto& id = social->get_ref<const std::string&>();
                 if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
-                if (!id.empty() && !_loginsBySocialId.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+                if (!id.empty() && !Allow(_loginsBySocialId, id)) return RefusalReply(Code::RateLimited);
             }
-            if (!_loginsByAddress.Allow(address, steady)) return RefusalReply(Code::RateLimited);
+            if (!Allow(_loginsByAddress, address)) return RefusalReply(Code::RateLimited);
         }
         // Password guesses: every attempt counts, from the address and for the player.
-        if (name == kAdminCommand &&
-            (!_adminByAddress.Allow(address, steady) || !_adminByPlayer.Allow(std::to_string(ctx.uid), steady)))
+        if (name == kAdminCommand && (!Allow(_adminByAddress, address) || !Allow(_adminByPlayer, std::to_string(ctx.uid))))
             return RefusalReply(Code::RateLimited);
         return Retried([&]() -> Reply {
             auto reply = command->handler(ctx, json);
