@@ -16,6 +16,7 @@
 #include "server/api/Api.h"
 #include "server/api/Code.h"
 #include "server/db/Store.h"
+#include "server/http/Avatar.h"
 #include "server/http/GuardedServer.h"
 #include "server/http/Tokens.h"
 
@@ -156,6 +157,12 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     // the library's own reading caps only bodies that state their length.
     auto serve = [this](const httplib::Request& request, httplib::Response& response,
                         const httplib::ContentReader& reader) { Serve(request, response, reader); };
+    // The pictures of social ids: public, like the ids themselves, so no token is asked.
+    _server->Get(R"(/avatar/([A-Za-z0-9_-]{1,64})\.png)", [this](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(AvatarPng(request.matches[1].str()), "image/png");
+        response.set_header("Cache-Control", "public, max-age=86400");
+        if (_settings.accessLog) spdlog::info("{} GET {} 200", request.remote_addr, request.path);
+    });
     _server->Post(".*", serve);
     _server->Put(".*", serve);
     _server->Patch(".*", serve);
