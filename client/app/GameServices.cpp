@@ -20,7 +20,8 @@
 
 std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
                                                  bool virtualTime, bool adsFailToFill,
-                                                 platform::SandboxStore::Mode storeMode) {
+                                                 platform::SandboxStore::Mode storeMode,
+                                                 std::optional<std::uint64_t> serverSeed) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) {
         spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
@@ -80,7 +81,7 @@ std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& d
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
     } else {
-        services->_localServer = LocalServer::Start(dataDir, {}, virtualTime);
+        services->_localServer = LocalServer::Start(dataDir, {}, virtualTime, serverSeed);
     }
     return services;
 }

@@ -22,10 +22,12 @@
 class GameServices {
 public:
     // Nothing when the data dir cannot hold the stored records.
-    // A local server of a run on the virtual clock is told so: its balls come faster than real time.
+    // A local server of a run on the virtual clock is told so: its balls come faster than real time;
+    // with `serverSeed` its own draws replay too.
     static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server,
                                                bool virtualTime = false, bool adsFailToFill = false,
-                                               platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal);
+                                               platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal,
+                                               std::optional<std::uint64_t> serverSeed = std::nullopt);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
