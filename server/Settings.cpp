@@ -67,6 +67,9 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
     else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
     else if (name == "db_pool") s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
     else if (name == "access_log") s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
+    else if (name == "access_log_file") s.accessLogFile = value;
+    else if (name == "access_log_rotate_mb")
+        s.accessLogRotateMb = static_cast<int>(TRY(Number(name, value, 1, 1 << 20)));
     else if (name == "ball_seconds") s.ballSeconds = TRY(Seconds(name, value));
     else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(TRY(Number(name, value, 0, 3600)));
     else if (name == "test_clock") s.testClock = TRY(Number(name, value, 0, 1)) == 1;
@@ -78,7 +81,8 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
                               "login_per_minute_per_address", "event_batches_per_minute", "admin_per_minute", "request_deadline", "keep_alive",
-                              "threads", "db_pool", "access_log", "ball_seconds", "rank_refresh", "test_clock", "play_seed"};
+                              "threads", "db_pool", "access_log", "access_log_file",
+                              "access_log_rotate_mb", "ball_seconds", "rank_refresh", "test_clock", "play_seed"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";

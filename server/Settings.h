@@ -34,6 +34,8 @@ struct Settings {
     int keepAlive = 5;              // seconds an idle connection is kept open for its next request
     int dbPool = 16;
     bool accessLog = true;
+    std::string accessLogFile;     // empty: access.log in dataDir
+    int accessLogRotateMb = 64;    // the file is rotated past this size
     double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold
     int rankRefreshSeconds = 5;  // how old the ranking held in memory may grow; 0 reads it every time
     // Lets the tests move the server's clock forward (POST /test/clock) instead of waiting; off

@@ -3,10 +3,12 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fmt/chrono.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "server/api/Api.h"
 #include "server/api/Code.h"
 #include "server/db/Store.h"
+#include "server/http/AccessLog.h"
 #include "server/http/GuardedServer.h"
 #include "server/http/Tokens.h"
 
@@ -128,12 +131,18 @@ void WidenAcceptQueue(int port) {
 HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     : _store(store),
       _settings(settings),
-      _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
+      _ranks(store, std::chrono::seconds(settings.rankRefreshSeconds)),
       _loginsByDevice(settings.loginPerMinutePerDevice),
       _loginsByAddress(settings.loginPerMinutePerAddress),
       _loginsBySocialId(settings.loginPerMinutePerDevice),
       _adminByAddress(settings.adminPerMinute),
       _adminByPlayer(settings.adminPerMinute),
+      _accessLog(settings.accessLog ? std::make_unique<AccessLog>(
+                                          settings.accessLogFile.empty()
+                                              ? std::filesystem::path(settings.dataDir) / "access.log"
+                                              : std::filesystem::path(settings.accessLogFile),
+                                          static_cast<std::size_t>(settings.accessLogRotateMb) << 20)
+                                    : nullptr),
       _server(std::make_unique<GuardedServer>(GuardedServer::Limits{
           std::chrono::milliseconds(static_cast<std::int64_t>(settings.requestDeadline * 1000)),
           2 * settings.bodyLimit + kHeaderBytes, settings.threads})) {
@@ -168,9 +177,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
                     : response.status == 404 ? Code::UnknownCommand
                                              : Code::BadRequest;
         response.set_content(RefusalBody(code), "application/json");
-        if (_settings.accessLog)
-            spdlog::info("{} {} {} {} code={}", request.remote_addr, request.method, request.path, response.status,
-                         static_cast<int>(code));
+        LogAccess(request, response.status, static_cast<int>(code), std::chrono::microseconds(0));
         return httplib::Server::HandlerResponse::Handled;
     }));
     _server->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
@@ -218,11 +225,18 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
     }
     response.status = status;
     response.set_content(std::move(reply.body), "application/json");
-    if (_settings.accessLog) {
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        spdlog::info("{} {} {} {} code={} {}us", request.remote_addr, request.method, request.path, status,
-                     reply.code, micros.count());
-    }
+    LogAccess(request, status, reply.code,
+              std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+}
+
+void HttpServer::LogAccess(const httplib::Request& request, int status, int code, std::chrono::microseconds took) {
+    if (!_accessLog) return;
+    const auto now = std::chrono::system_clock::now();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    _accessLog->Add(fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {} {} {} code={} {}us",
+                                fmt::gmtime(std::chrono::system_clock::to_time_t(now)), millis, request.remote_addr,
+                                request.method, request.path, status, code, took.count()));
 }
 
 Reply HttpServer::AdvanceClock(const std::string& body) {

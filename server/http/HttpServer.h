@@ -22,6 +22,7 @@ class ContentReader;
 
 namespace server {
 
+class AccessLog;
 class Api;
 class GuardedServer;
 struct Command;
@@ -49,6 +50,8 @@ private:
     std::optional<std::int64_t> SignedIn(const std::string& token, std::chrono::system_clock::time_point now);
     // POST /test/clock {"advance_ms": N}: only routed when the test clock is set.
     Reply AdvanceClock(const std::string& body);
+    // One access line (address, method, path, HTTP status, answer code, time), when they are on.
+    void LogAccess(const httplib::Request& request, int status, int code, std::chrono::microseconds took);
 
     Store& _store;
     const Settings& _settings;
@@ -60,6 +63,7 @@ private:
     RateLimiter _adminByAddress;
     RateLimiter _adminByPlayer;
     std::map<std::string, const Command*, std::less<>> _routes;
+    std::unique_ptr<AccessLog> _accessLog;  // none when the access lines are off
     std::unique_ptr<GuardedServer> _server;
 };
 
