@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 Renderer* measureRenderer = nullptr;
-constexpr float slack = 0.01f;   // measures are floats; a line exactly as wide as the box fits
+constexpr float slack = 0.01f;  // measures are floats; a line exactly as wide as the box fits
 
 }  // namespace
 

@@ -62,7 +62,7 @@ private:
 
     float MeasureScale() const;
     Block LayOut(float size, float maxWidth, float scale) const;
-    const Block& Fitted() const;   // cached for the current rectangle and settings
+    const Block& Fitted() const;  // cached for the current rectangle and settings
 
     mutable Key _key{};
     mutable Block _block;

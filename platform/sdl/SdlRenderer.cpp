@@ -78,8 +78,9 @@ std::uint32_t Bilinear(const std::uint32_t* t, int right, int down, std::uint32_
     if (p == q && p == r && p == s) return p;
     std::uint32_t ws = fx * fy >> 8, wr = fy - ws, wq = fx - ws, wp = 256 - fx - fy + ws;
     std::uint32_t rb = ((p & 0xff00ff) * wp + (q & 0xff00ff) * wq + (r & 0xff00ff) * wr + (s & 0xff00ff) * ws) >> 8;
-    std::uint32_t ag = ((p >> 8 & 0xff00ff) * wp + (q >> 8 & 0xff00ff) * wq + (r >> 8 & 0xff00ff) * wr +
-                        (s >> 8 & 0xff00ff) * ws) >> 8;
+    std::uint32_t ag =
+        ((p >> 8 & 0xff00ff) * wp + (q >> 8 & 0xff00ff) * wq + (r >> 8 & 0xff00ff) * wr + (s >> 8 & 0xff00ff) * ws) >>
+        8;
     return (ag & 0xff00ff) << 8 | (rb & 0xff00ff);
 }
 
@@ -100,8 +101,8 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
     const double radians = degrees * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
     const double cx = dst.x + pivot.x, cy = dst.y + pivot.y;
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (auto [qx, qy] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
-                          {dst.x + dst.w, dst.y + dst.h}}) {
+    for (auto [qx, qy] :
+         {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h}, {dst.x + dst.w, dst.y + dst.h}}) {
         double px = cx + c * (qx - cx) - s * (qy - cy), py = cy + s * (qx - cx) + c * (qy - cy);
         x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
     }
@@ -151,8 +152,10 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
         auto qx = static_cast<std::int64_t>((cx + c * px + s * py - dst.x) * one);
         auto qy = static_cast<std::int64_t>((cy - s * px + c * py - dst.y) * one);
         auto u = static_cast<std::int64_t>(qx * scaleX) - 32768, v = static_cast<std::int64_t>(qy * scaleY) - 32768;
-        auto at = [&](int x) { return std::tuple{qx + qxStep * (x - left), qy + qyStep * (x - left),
-                                                 u + uStep * (x - left), v + vStep * (x - left)}; };
+        auto at = [&](int x) {
+            return std::tuple{qx + qxStep * (x - left), qy + qyStep * (x - left), u + uStep * (x - left),
+                              v + vStep * (x - left)};
+        };
         // Pixels whose centres fall within half a pixel of the rectangle are touched; inside
         // that, away from its edges and the outer texels, no coverage or clamping is needed.
         double first = left, last = right;
@@ -270,8 +273,7 @@ int SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) 
     return static_cast<int>(_textures.size()) - 1;
 }
 
-std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint8_t* argb,
-                                                          int pitch) {
+std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint8_t* argb, int pitch) {
     if (_accelerated) return nullptr;
     auto pixels = std::make_shared<SoftPixels>();
     pixels->serial = _nextSerial++;
