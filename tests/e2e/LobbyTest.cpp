@@ -1,4 +1,6 @@
 // The lobby against the real bingo-server on loopback, signed in as a guest through the title.
+#include <algorithm>
+
 #include "client/lobby/PuzzlePopups.h"
 #include "client/net/NetRequestsMatch.h"
 #include "tests/e2e/ClientRun.h"
@@ -115,11 +117,17 @@ TEST_F(Lobby, ACompletePuzzleIsClaimedOnceHoweverOftenThePressComes) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->is_rewarded, 1);
     EXPECT_FALSE(popup->claimButton->IsInteractable());
-    EXPECT_EQ(client->TopPopup(), PopupType::PopupGetReward);
+    // The reward shows (the rating prompt may stand above it).
+    const auto& opened = PopupManager::Instance().openedPopupList;
+    EXPECT_TRUE(std::any_of(opened.begin(), opened.end(),
+                            [](const auto& p) { return p.Get() && p.Get()->type == PopupType::PopupGetReward; }));
 }
 
 // The friends button asks the server for the lists, then shows them.
 TEST_F(Lobby, TheFriendsButtonOpensTheFriendsList) {
+    // The lobby's own requests answered first, so the loading indicator is the friends list's alone.
+    ASSERT_TRUE(
+        client->FramesUntil([&] { return client->net->InFlight() == 0 && !UIManager::Instance().IsLoadingShown(); }));
     ASSERT_TRUE(client->Tap("UICanvas/FeatureBar/BtnFriends"));
     ASSERT_TRUE(client->FramesUntil([&] { return client->TopPopup() == PopupType::PopupFriends; }));
     EXPECT_FALSE(UIManager::Instance().IsLoadingShown());
