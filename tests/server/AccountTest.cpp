@@ -271,7 +271,9 @@ TEST_P(AccountTest, OverLongDeviceIdsAreRefusedBeforeTheyAreCounted) {
             }
         });
     for (auto& t : load) t.join();
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed memory back, so the count means nothing there
     EXPECT_LT(server->ResidentBytes() - before, 40 << 20);
+#endif
 }
 
 // Sixty-four first sign-ins at once all get in, on either database; two at once from one

@@ -148,6 +148,8 @@ TEST_F(Settlement, TheStoredPlayerIsWhatTheResultShowed) {
     const auto before = Stored();
     auto* popup = OpenResult();
     ASSERT_NE(popup, nullptr);
+    // Made now: settling spends the match's start record the cards are read from.
+    const auto again = Records(3, 6);
     popup->SetPopup(Records(3, 6));
     EXPECT_FALSE(PopupInput()) << "no touch reaches a popup while the match settles";
     Pump([&] { return popup->CurrentStage() == PopupGameQuit::Stage::Done; }, 40);
@@ -167,7 +169,7 @@ TEST_F(Settlement, TheStoredPlayerIsWhatTheResultShowed) {
     EXPECT_TRUE(PopupInput());
 
     // The same popup asked again, or the quit button, never settles a second time.
-    popup->SetPopup(Records(3, 6));
+    popup->SetPopup(again);
     Pump([] { return false; }, 0.5);
     EXPECT_EQ(Stored().total_exp, stored.total_exp);
     popup->OnClickQuit();
@@ -178,6 +180,7 @@ TEST_F(Settlement, ARefusedSettlementKeepsThePlayerAndGivesTheTouchesBack) {
     const auto before = Stored();
     const auto shownBefore = Shown();
     auto* popup = OpenResult();
+    const auto again = Records(3, 6);     // made now: settling spends the start record
     popup->SetPopup(Records(3, 100000));  // far more than three daubs can earn
     Pump([&] { return popup->CurrentStage() != PopupGameQuit::Stage::Settling; });
     EXPECT_EQ(popup->CurrentStage(), PopupGameQuit::Stage::Failed);
@@ -188,7 +191,7 @@ TEST_F(Settlement, ARefusedSettlementKeepsThePlayerAndGivesTheTouchesBack) {
     EXPECT_FALSE(match.gameEndInfo.has_value());
     EXPECT_EQ(Stored().total_exp, before.total_exp);
     // A second attempt on the same popup sends nothing.
-    popup->SetPopup(Records(3, 6));
+    popup->SetPopup(again);
     Pump([] { return false; }, 0.5);
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(Stored().total_exp, before.total_exp);
