@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace server {
@@ -63,9 +64,20 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
     else if (name == "admin_per_minute") s.adminPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000)));
     else if (name == "request_deadline") s.requestDeadline = TRY(Seconds(name, value));
     else if (name == "keep_alive") s.keepAlive = static_cast<int>(TRY(Number(name, value, 0, 3600)));
-    else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
+    else if (name == "trusted_proxies") {
+        s.trustedProxies.clear();
+        std::stringstream list(value);
+        for (std::string address; std::getline(list, address, ',');) {
+            address.erase(0, address.find_first_not_of(' '));
+            address.erase(address.find_last_not_of(' ') + 1);
+            if (!address.empty()) s.trustedProxies.push_back(address);
+        }
+    } else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
     else if (name == "db_pool") s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
     else if (name == "access_log") s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
+    else if (name == "access_log_file") s.accessLogFile = value;
+    else if (name == "access_log_rotate_mb")
+        s.accessLogRotateMb = static_cast<int>(TRY(Number(name, value, 1, 1 << 20)));
     else if (name == "ball_seconds") s.ballSeconds = TRY(Seconds(name, value));
     else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(TRY(Number(name, value, 0, 3600)));
     else if (name == "test_clock") s.testClock = TRY(Number(name, value, 0, 1)) == 1;
@@ -75,8 +87,9 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
 
 const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "event_batches_per_minute", "admin_per_minute", "request_deadline", "keep_alive",
-                              "threads", "db_pool", "access_log", "ball_seconds", "rank_refresh", "test_clock"};
+                              "login_per_minute_per_address", "event_batches_per_minute", "admin_per_minute", "request_deadline", "keep_alive", "trusted_proxies",
+                              "threads", "db_pool", "access_log", "access_log_file",
+                              "access_log_rotate_mb", "ball_seconds", "rank_refresh", "test_clock"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";

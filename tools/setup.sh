@@ -12,7 +12,7 @@ targets=("$@")
 packages=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libsodium-dev
   librsvg2-dev libcairo2-dev libpqxx-dev postgresql libcli11-dev libspdlog-dev espeak-ng sox
-  fonts-quicksand fonts-lato xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-quicksand fonts-lato xvfb xauth libgtest-dev libgmock-dev libbenchmark-dev haproxy
   ${BINGO_EXTRA_PACKAGES:-})
 
 missing=()

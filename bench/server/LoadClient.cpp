@@ -55,6 +55,7 @@ LoadResult Summarise(std::vector<double> latencies, std::size_t failures, double
     if (!latencies.empty()) {
         result.p50Seconds = Percentile(latencies, 50);
         result.p99Seconds = Percentile(latencies, 99);
+        result.maxSeconds = *std::max_element(latencies.begin(), latencies.end());
     }
     return result;
 }

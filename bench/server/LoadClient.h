@@ -25,6 +25,7 @@ struct LoadResult {
     double seconds = 0;
     double p50Seconds = 0;
     double p99Seconds = 0;
+    double maxSeconds = 0;
     double PerSecond() const { return seconds > 0 ? static_cast<double>(requests) / seconds : 0; }
 };
 

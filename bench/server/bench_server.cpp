@@ -4,8 +4,11 @@
 //   answering the same body, in interleaved short windows, the median of the rounds' ratios;
 // - a match pair (`game_start` then `game_end`): its closed-loop maximum, then its latency
 //   open-loop at 25%, 50% and 75% of that maximum, timed from when each pair was due;
-// and guest sign-ups per second on SQLite.
+// guest sign-ups per second on SQLite; and, with 100,000 and 1,000,000 ranked players on SQLite,
+// the server's resident memory and the pair's latency at a fixed open-loop rate against the
+// same rate with no one ranked.
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -37,6 +40,9 @@ constexpr std::size_t kMaxRequests = 400'000;
 constexpr double kP99Budget = 0.005;
 constexpr double kSignupTarget = 5000;
 constexpr int kSeededPlayers = 100'000;
+constexpr double kRankedPairRate = 300;  // pairs per second: well below the pair's maximum
+constexpr double kRssBudget = 300e6;
+constexpr double kExtraLatencyBudget = 0.020;
 
 struct Measured {
     double requestsPerSecond = 0;
@@ -44,6 +50,8 @@ struct Measured {
     double p99Seconds = 0;
     double failed = 0;  // fraction of units that did not answer code 0
     double vsBare = 0;  // info only: the median of the interleaved rounds' ratios
+    double maxSeconds = 0;
+    double residentBytes = 0;  // ranked runs only
 };
 std::map<std::string, Measured> measured;  // by figure stem, e.g. "info_sqlite", "pair_50_sqlite"
 std::unique_ptr<bench_server::BareServer> bare;  // started with the first real `user/info` answer
@@ -69,7 +77,7 @@ void Record(benchmark::State& state, const std::string& name, const LoadResult& 
     state.SetIterationTime(result.seconds / static_cast<double>(result.requests));
     const double units = static_cast<double>(result.requests + result.failures);
     measured[name] = {result.PerSecond() * requestsPerUnit, result.p50Seconds, result.p99Seconds,
-                      static_cast<double>(result.failures) / units};
+                      static_cast<double>(result.failures) / units, 0, result.maxSeconds};
 }
 
 double Median(std::vector<double> values) {
@@ -149,25 +157,33 @@ void MatchLoad(benchmark::State& state, const ServerProcess& server, const std::
     }
 }
 
-// Players with what a new player owns and a sign-in token each, in one statement per table
-// and one transaction, as a populated game's database would hold them.
-void SeedPlayers(const std::string& url) {
+// The schema, as a server makes it at its first start.
+void Migrate(const std::string& url, const std::filesystem::path& dir) {
+    ServerProcess(url, dir / "migrate", BenchEnv()).Stop();
+}
+
+// `players` players with scores (and, with `owning`, what a new player owns and a sign-in token
+// each), in one statement per table and one transaction, as a populated game's database would
+// hold them. Before the server starts: it reads the ranking once, at start.
+void SeedPlayers(const std::string& url, int players, bool owning) {
     auto store = server::Store::Open(url, 1);
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string numbers = "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                std::to_string(kSeededPlayers) + ") ";
+                                std::to_string(players) + ") ";
     store->Write([&](server::Tx& tx) {
         tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, score, last_access_at, "
                 "reg_at) " + numbers +
                     "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, (i * 7919) % 50000, CAST(? AS BIGINT) - i, "
                     "CAST(? AS BIGINT) - i FROM n",
                 {now, now});
-        tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +
-                ", k (idx) AS (SELECT 1 UNION ALL SELECT idx + 1 FROM k WHERE idx < 7) "
-                "SELECT 1000000 + i, idx, 3 FROM n, k");
-        tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers + "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
-                {now + 3600});
+        if (owning) {
+            tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +
+                    ", k (idx) AS (SELECT 1 UNION ALL SELECT idx + 1 FROM k WHERE idx < 7) "
+                    "SELECT 1000000 + i, idx, 3 FROM n, k");
+            tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers + "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
+                    {now + 3600});
+        }
         tx.Exec("ANALYZE");
         tx.Commit();
     });
@@ -176,8 +192,11 @@ void SeedPlayers(const std::string& url) {
 // Info and a match on one server; `stem` names the figures.
 void Measure(benchmark::State& state, const std::string& stem, const std::string& db, bool seeded) {
     TempDir dir("bingo-bench");
+    if (seeded) {
+        Migrate(db, dir.Path());
+        SeedPlayers(db, kSeededPlayers, true);
+    }
     ServerProcess server(db, dir.Path(), BenchEnv());
-    if (seeded) SeedPlayers(db);
     const auto [info, vsBare] = InfoLoad(server);
     Record(state, "info_" + stem, info);
     measured["info_" + stem].vsBare = vsBare;
@@ -228,6 +247,25 @@ void BM_GuestSignupSqlite(benchmark::State& state) {
     }
 }
 
+// Pairs at a fixed open-loop rate with `ranked` players ranked (0: no one but the bench's own),
+// and the server's resident memory after them.
+void BM_RankedSqlite(benchmark::State& state) {
+    const int ranked = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TempDir dir("bingo-bench-db");
+        const std::string db = SqliteUrl(dir);
+        Migrate(db, dir.Path());
+        if (ranked > 0) SeedPlayers(db, ranked, false);
+        ServerProcess server(db, dir.Path() / "server", BenchEnv());
+        const auto players = SignInPlayers(server, "bench-ranked-");
+        const auto unit = PairUnit(players);
+        bench_server::RunUnits(server.Port(), kConnections, kWarmUp, kMaxRequests, unit);
+        const std::string name = "ranked_" + std::to_string(ranked);
+        Record(state, name, bench_server::RunOpenLoop(server.Port(), kConnections, kRankedPairRate, kRun, kMaxRequests, unit));
+        measured[name].residentBytes = static_cast<double>(server.ResidentBytes());
+    }
+}
+
 // Analytics batches of 100 events each from every connection's player, on SQLite; each
 // connection numbers its own events, so every batch stores 100 new rows.
 void BM_EventBatchesSqlite(benchmark::State& state) {
@@ -262,6 +300,7 @@ BENCHMARK(BM_Postgres)->Arg(0)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Postgres)->Arg(1)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_GuestSignupSqlite)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_EventBatchesSqlite)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RankedSqlite)->Arg(0)->Arg(100'000)->Arg(1'000'000)->Iterations(1)->UseManualTime();
 
 void Print(const bench::Results&) {
     std::printf("# the machine is shared with other work: absolute rates drift; ratios are measured interleaved\n");
@@ -302,6 +341,23 @@ void Print(const bench::Results&) {
     std::printf("# analytics events %.0f /s in batches of 100\n", events.requestsPerSecond);
     bench::Figure("server_events_sqlite", events.requestsPerSecond / 100'000, "of 100,000/s", ">= 1");
     bench::Figure("server_events_failed_sqlite", events.failed, "of batches", "0");
+    // Ranked players cost memory and may stall settlements: each against the run with no one ranked.
+    const auto none = measured.find("ranked_0");
+    for (const char* count : {"100000", "1000000"}) {
+        auto it = measured.find(std::string("ranked_") + count);
+        if (it == measured.end() || none == measured.end()) continue;
+        const auto& r = it->second;
+        std::printf("# %s ranked: pairs at %.0f/s p50 %.2f ms, p99 %.2f ms, slowest %.2f ms (none ranked: p99 %.2f ms, "
+                    "slowest %.2f ms), server %.0f MB resident\n",
+                    count, kRankedPairRate, r.p50Seconds * 1000, r.p99Seconds * 1000, r.maxSeconds * 1000,
+                    none->second.p99Seconds * 1000, none->second.maxSeconds * 1000, r.residentBytes / 1e6);
+        const std::string tail = std::string("_") + count + "_ranked_sqlite";
+        bench::Figure("server_rss" + tail, r.residentBytes / kRssBudget, "of 300 MB", "<= 1");
+        // The slowest settlement past the usual worst one (the p99 with no one ranked).
+        bench::Figure("server_pair_slowest_extra" + tail,
+                      std::max(0.0, r.maxSeconds - none->second.p99Seconds) / kExtraLatencyBudget, "of 20 ms", "<= 1");
+        bench::Figure("server_pair_failed" + tail, r.failed, "of pairs", "0");
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "client/data/PlayerDataManager.h"
+#include "protocol/WireNumbers.h"
 
 namespace {
 
@@ -175,4 +176,17 @@ void AppEventManager::SendAppEventCoinConsumed(int useCoin, CoinConsumedBy consu
     const std::string type = consumedBy == CoinConsumedBy::PowerUpItem ? fmt::format("PowerUpItem x {}", itemCount)
                                                                        : LogTypeText(CoinConsumedBy::Daily_Spin);
     Send("COIN_CONSUMED", static_cast<float>(useCoin), {{"HOW_MANY_COINS", useCoin}, {"COIN_CONSUMED_TYPE", type}});
+}
+
+void AppEventManager::SendAppEventPuzzlePieceUnlocked(int pieceIndex, int heldAfter, int maxPieces) {
+    if (heldAfter == maxPieces) SendAppEventJigsawPuzzleCompleted(pieceIndex);
+    SendAppEventJigsawPuzzleEarned(pieceIndex);
+}
+
+void AppEventManager::SendAppEventRewards(const std::vector<PacketCommonReward>& rewards, ItemEarnedBy by) {
+    for (const auto& reward : rewards) {
+        if (reward.reward_type == protocol::RewardType::Coin) SendAppEventCoinEarned(reward.reward_amount, by);
+        else if (reward.reward_type == protocol::RewardType::PowerUp)
+            SendAppEventIngameItemEarned(reward.reward_index, reward.reward_amount, by);
+    }
 }

@@ -4,6 +4,7 @@
 #include "client/analytics/AppEventCommonParameters.h"
 #include "client/analytics/AppEventEnums.h"
 #include "platform/AppEventLog.h"
+#include "protocol/PacketCommonReward.h"
 #include "protocol/SpecData.h"
 
 // One operation per analytics event: each fills the event's own parameters, adds the player
@@ -35,6 +36,9 @@ public:
     void SendAppEventDailyBingoBallAccept();
     void SendAppEventJigsawPuzzleEarned(int jigsawPuzzleIndex);
     void SendAppEventJigsawPuzzleCompleted(int jigsawPuzzleIndex);
+    // A piece a match unlocked; `heldAfter` counts the puzzle's pieces with this one. Only the
+    // piece that fills the puzzle reports it completed, so it is reported once.
+    void SendAppEventPuzzlePieceUnlocked(int pieceIndex, int heldAfter, int maxPieces);
     void SendAppEventRankTierUp(int upRankTier, int currentRankTier);
     void SendAppEventLevelUp(LevelUpWhere where);
     // `autoPlaced`: the gauge places the power-ups by itself (it always does in this game).
@@ -54,6 +58,8 @@ public:
                                  LobbySpinAccessedBy accessedBy);
     void SendAppEventCoinEarned(int getCoin, ItemEarnedBy where);
     void SendAppEventCoinConsumed(int useCoin, CoinConsumedBy consumedBy, int itemCount);
+    // Coins and power-ups of a reward list, each by its kind; other kinds report nothing.
+    void SendAppEventRewards(const std::vector<PacketCommonReward>& rewards, ItemEarnedBy by);
 
 private:
     // The event of that name with its own parameters and the player parameters it lists.

@@ -123,9 +123,27 @@ bool WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
     return true;
 }
 
+int RunGame(const GameOptions& options);
+
 }  // namespace
 
+// Whatever escapes the game ends it with a line saying what failed, never a bare abort.
 int GameApp::Run(const GameOptions& options) {
+    try {
+        return RunGame(options);
+    } catch (const std::exception& e) {
+        spdlog::critical("stopped: {}", e.what());
+        std::fprintf(stderr, "bingo: stopped: %s\n", e.what());
+    } catch (...) {
+        spdlog::critical("stopped by an unknown failure");
+        std::fprintf(stderr, "bingo: stopped by an unknown failure\n");
+    }
+    return 1;
+}
+
+namespace {
+
+int RunGame(const GameOptions& options) {
     auto size = ParseSize(options.size);
     if (!size) {
         std::fprintf(stderr, "bingo: --size wants WIDTHxHEIGHT, such as 540x960\n");
@@ -157,9 +175,14 @@ int GameApp::Run(const GameOptions& options) {
     renderer.EndFrame();
 
     // Everything the scenes reach is made before the engine and outlives it.
-    auto services = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
-                                        options.adsFailToFill, *storeMode);
-    if (!services) return 1;
+    auto started = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
+                                       options.adsFailToFill, *storeMode);
+    if (!started) {
+        spdlog::error("{}", started.ErrorText());
+        std::fprintf(stderr, "bingo: %s\n", started.ErrorText().c_str());
+        return 1;
+    }
+    const auto services = started.Release();
     engine::Vec2 output = renderer.OutputSize();
     GameArt art(renderer, paths, ScaleFor(output), dataDir.Value() / "cache" / "art");
     namespace views = Tarsel::Code::Infrastructure::Views;
@@ -207,3 +230,5 @@ int GameApp::Run(const GameOptions& options) {
     }
     return 0;
 }
+
+}  // namespace

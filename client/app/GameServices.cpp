@@ -18,19 +18,13 @@
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
-std::unique_ptr<GameServices> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
+base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
                                                  bool virtualTime, bool adsFailToFill,
                                                  platform::SandboxStore::Mode storeMode) {
     auto storage = LocalStorage::Open(dataDir);
-    if (!storage) {
-        spdlog::error("cannot open the stored records in {}: {}", dataDir.string(), storage.ErrorText());
-        return nullptr;
-    }
+    if (!storage) return base::Error{"cannot open the stored records in " + dataDir.string() + ": " + storage.ErrorText()};
     auto deviceId = platform::DeviceId::LoadOrCreate(dataDir);
-    if (!deviceId) {
-        spdlog::error("cannot keep the device id in {}: {}", dataDir.string(), deviceId.ErrorText());
-        return nullptr;
-    }
+    if (!deviceId) return base::Error{"cannot keep the device id in " + dataDir.string() + ": " + deviceId.ErrorText()};
     std::unique_ptr<GameServices> services(new GameServices);
     services->_storage = storage.Release();
     services->_spec = std::make_unique<SpecDataManager>(*services->_storage);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ErrorOr.h"
 #include "client/analytics/AppEventManager.h"
 #include "client/app/LocalServer.h"
 #include "client/data/LocalStorage.h"
@@ -21,9 +22,9 @@
 // for this run).
 class GameServices {
 public:
-    // Nothing when the data dir cannot hold the stored records.
+    // An error saying what failed when the data dir cannot hold the stored records or the device id.
     // A local server of a run on the virtual clock is told so: its balls come faster than real time.
-    static std::unique_ptr<GameServices> Start(const std::filesystem::path& dataDir, const std::string& server,
+    static base::ErrorOr<std::unique_ptr<GameServices>> Start(const std::filesystem::path& dataDir, const std::string& server,
                                                bool virtualTime = false, bool adsFailToFill = false,
                                                platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal);
     ~GameServices();

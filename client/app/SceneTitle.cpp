@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/app/SceneControlManager.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
@@ -176,7 +177,7 @@ engine::Routine SceneTitle::StartLogin(std::function<void()> action) {
 }
 
 void SceneTitle::GuestLoginStart() {
-    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", Bound(*this, &SceneTitle::NetRequestUserLoginCallback));
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", Bound(*this, &SceneTitle::NetRequestUserLoginCallback_Guest));
 }
 
 // The local social layer has no friends of its own to fetch.
@@ -228,7 +229,7 @@ void SceneTitle::NameCallback(const platform::SocialProfileResult& result) {
     }
     auto* sdk = platform::SocialSdk::Instance();
     NetRequestUserLogin::Request(protocol::SocialType::Social, sdk->UserId(), result.name,
-                                 Bound(*this, &SceneTitle::NetRequestUserLoginCallback), sdk->Proof());
+                                 Bound(*this, &SceneTitle::NetRequestUserLoginCallback_Facebook), sdk->Proof());
     ShowLoading();
 }
 
@@ -237,7 +238,7 @@ void SceneTitle::SignInStopped() {
     ShowProgress("", 1);
 }
 
-void SceneTitle::NetRequestUserLoginCallback(const ResPacketUserLogin& res) {
+void SceneTitle::SignedIn(const ResPacketUserLogin& res, bool social) {
     HideLoading();
     if (NetRequestUserLogin::Refused(res)) return;
     auto& player = PlayerDataManager::Instance();
@@ -249,6 +250,10 @@ void SceneTitle::NetRequestUserLoginCallback(const ResPacketUserLogin& res) {
     NetworkManager::Instance().SetToken(res.data.token);
     ShowLoading();
     NetRequestGetGameInfo::Request(Bound(*this, &SceneTitle::NetRequestGetGameInfoCallback));
+    if (auto* events = AppEventManager::Installed()) {
+        if (social) events->SendAppEventFacebookLogin(FacebookLoginWhere::Title);
+        events->SendAppEventDailyPlayerStatus();
+    }
 }
 
 // Without a lobby state there is no lobby to show: handled as a lost connection.

@@ -53,7 +53,9 @@ private:
     void TableArrived();
     void AuthCallback(const platform::SocialLoginResult& result);
     void NameCallback(const platform::SocialProfileResult& result);
-    void NetRequestUserLoginCallback(const ResPacketUserLogin& res);
+    void NetRequestUserLoginCallback_Guest(const ResPacketUserLogin& res) { SignedIn(res, false); }
+    void NetRequestUserLoginCallback_Facebook(const ResPacketUserLogin& res) { SignedIn(res, true); }
+    void SignedIn(const ResPacketUserLogin& res, bool social);
     void NetRequestGetGameInfoCallback(const ResPacketGetGameInfo& res);
     void NetworkProcessMessage(const ResPacketUserMessage& res);
     void SignInStopped();

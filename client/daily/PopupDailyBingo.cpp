@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/core/scene/views/EffectsService.h"
 #include "client/daily/DailyNotices.h"
 #include "client/daily/PopupLayerOrder.h"
@@ -129,6 +130,10 @@ void PopupDailyBingo::OnAnswer(const ResPacketCallBall& res) {
     player.user_ball = data.user_ball;
     player.total_bingo_count = data.total_bingo_count;
     DailyNotices::Shared().Raise();
+    if (auto* events = AppEventManager::Installed()) {
+        if (!data.bingo_line_array.empty() && data.total_bingo_count > 0) events->SendAppEventDailyBingoBingo();
+        events->SendAppEventDailyBingoBallCalling();
+    }
     // Covered meanwhile, the card redraws when it is shown again; the rewards queue either way.
     if (GetGameObject().ActiveInHierarchy()) {
         bingoCard->Refresh();
@@ -204,6 +209,8 @@ void PopupDailyBingoNoBalls::OnClickAd() {
         auto* popup = self.Get();
         if (!popup || popup->_awaiting) return;
         popup->_awaiting = true;
+        if (auto* events = AppEventManager::Installed())
+            events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::No_BingoBall_Popup);
         if (auto* button = popup->adButton.Get()) button->SetInteractable(false);
         if (auto* ui = UIManager::Registered()) ui->ShowLoading();
         NetRequestAdReward::Request(protocol::VideoPlace::DailyBingoBalls, [self](const ResPacketAdReward& res) {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/daily/DailyNotices.h"
 #include "client/daily/DayClock.h"
 #include "client/data/PlayerDataManager.h"
@@ -10,6 +11,7 @@
 #include "client/store/AdMobManager.h"
 #include "client/ui/PopupManager.h"
 #include "engine/Time.h"
+#include "protocol/WireNumbers.h"
 
 namespace {
 
@@ -214,7 +216,25 @@ void PopupLobbySpin::OnAnswer(const ResPacketLobbySpin& res, SpinType wheel, int
     if (wheel == SpinType::AdsSpin) player.gameInfo.is_user_ad_spin = 0;
     if (wheel == SpinType::FreeSpin) player.gameInfo.is_user_free_spin = 0;
     player.gameInfo.daily_mission_info = res.data.daily_mission_info;
+    ReportSpin(res, wheel);
     DailyNotices::Shared().Raise();
+}
+
+void PopupLobbySpin::ReportSpin(const ResPacketLobbySpin& res, SpinType wheel) const {
+    auto* events = AppEventManager::Installed();
+    if (!events) return;
+    const int coinPrice = coinSpinInfo ? coinSpinInfo->spin_price : 0;
+    const int price = wheel == SpinType::FreeSpin ? (freeSpinInfo ? freeSpinInfo->spin_price : 0) : coinPrice;
+    if (wheel == SpinType::CoinSpin) events->SendAppEventCoinConsumed(coinPrice, CoinConsumedBy::Daily_Spin, 0);
+    // Only the video wheel was paid for with a video.
+    if (wheel == SpinType::AdsSpin) events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Daily_Spin);
+    const auto& won = res.data.reward_data;
+    events->SendAppEventSpinCollect(static_cast<int>(wheel), price, won.reward_type, won.reward_index, won.reward_amount,
+                                    accessedBy);
+    if (won.reward_type == protocol::RewardType::Exp) events->SendAppEventScoreEarned(won.reward_amount, ScoreEarnedBy::Daily_Spin);
+    else if (won.reward_type == protocol::RewardType::Coin) events->SendAppEventCoinEarned(won.reward_amount, ItemEarnedBy::Daily_Spin);
+    else if (won.reward_type == protocol::RewardType::PowerUp)
+        events->SendAppEventIngameItemEarned(won.reward_index, won.reward_amount, ItemEarnedBy::Daily_Spin);
 }
 
 void PopupLobbySpin::SpinCallEndback() {
@@ -232,7 +252,7 @@ void PopupLobbySpin::SpinCallEndback() {
     player.SetDataByPacketUserDataInfo(answer.data.user);
     // An experience prize moves the rank board: the reward popup's close shows the move.
     std::optional<PacketRankInfo> rankBefore;
-    if (answer.data.reward_data.reward_type == 3) {
+    if (answer.data.reward_data.reward_type == protocol::RewardType::Exp) {
         rankBefore = player.gameInfo.rank_info;
         player.gameInfo.rank_info = answer.data.rank_info;
     }
@@ -244,5 +264,7 @@ void PopupLobbySpin::SpinCallEndback() {
         reward->levelUpInfo = answer.data.user_level_up_info;
         if (rankBefore) reward->SetRankBefore(*rankBefore);
     }
+    if (answer.data.user_level_up_info.is_rewarded == 1)
+        if (auto* events = AppEventManager::Installed()) events->SendAppEventLevelUp(LevelUpWhere::DailySpin);
     DailyNotices::Shared().Raise();
 }

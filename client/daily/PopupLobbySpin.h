@@ -54,6 +54,7 @@ private:
     void StopCloseDelay() { _closeAt.reset(); }
     void Send(int wireType);
     void OnAnswer(const ResPacketLobbySpin& res, SpinType wheel, int coinsBefore);
+    void ReportSpin(const ResPacketLobbySpin& res, SpinType wheel) const;
     void SpinCallEndback();
     void RefreshButtons();
     void CheckDay();

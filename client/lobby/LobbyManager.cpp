@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/daily/DailyNotices.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/match/GameDataManager.h"
@@ -83,6 +84,7 @@ void LobbyManager::OpenPopupFriend() {
         player.SetDataFriendUidList(res.data.friend_uid_list);
         player.SetDataFriendRequestedList(res.data.friend_requested_list);
         player.SetDataFriendRecommendList(res.data.friend_recommend_list);
+        AppEventManager::whereBingoBallRequest = "Lobby";
         if (auto* lobby = self.Get()) lobby->OpenFeature(PopupType::PopupFriends);
     });
 }

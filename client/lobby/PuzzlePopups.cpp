@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
 #include "client/match/GameUtils.h"
@@ -106,6 +107,8 @@ void PopupPuzzle::ClaimAnswered(const ResPacketGamePuzzleClaim& res) {
     auto& player = PlayerDataManager::Instance();
     auto* popups = PopupManager::Registered();
     if (player.CheckRatingCondition() && popups) popups->Open(PopupType::PopupRating);
+    if (auto* events = AppEventManager::Installed())
+        events->SendAppEventRewards(res.data.reward_list, ItemEarnedBy::Puzzle_Completed_Reward);
     player.SetDataByPacketUserDataInfo(res.data.user);
     player.gameInfo.user_puzzle_info = res.data.user_puzzle_info;
     if (popups)

@@ -70,7 +70,12 @@ void GameController::Start() {
     Invoke([this] { StartAsBingoLayout(); }, startRequestDelay, "StartAsBingoLayout");
 }
 
-void GameController::OnDestroy() { Locator().CardsCollection().ClearCollection(); }
+void GameController::OnDestroy() {
+    Locator().CardsCollection().ClearCollection();
+    // Left while the start answer was on its way: the answer is dropped, so is its indicator.
+    if (_awaitingStart)
+        if (auto* ui = UIManager::Registered()) ui->HideLoading();
+}
 
 void GameController::StartAsBingoLayout() {
     engine::Handle<GameController> self(*this);
@@ -79,9 +84,11 @@ void GameController::StartAsBingoLayout() {
         if (auto* controller = self.Get()) controller->NetworkProcess(answer);
     });
     if (auto* ui = UIManager::Registered()) ui->ShowLoading();
+    _awaitingStart = true;
 }
 
 void GameController::NetworkProcess(const NetRequestGameStart::Answer& answer) {
+    _awaitingStart = false;
     if (auto* ui = UIManager::Registered()) ui->HideLoading();
     if (NetRequestGameStart::Refused(answer)) return;
     PacketGameStartInfo info = answer.data;

@@ -55,6 +55,7 @@ private:
 
     engine::RoutineId _endGameSequence;
     bool _ended = false;
+    bool _awaitingStart = false;
 };
 
 }  // namespace Tarsel::Code::Scripts

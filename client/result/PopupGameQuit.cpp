@@ -206,6 +206,19 @@ void PopupGameQuit::RefreshPuzzleInfo() {
     }
 }
 
+std::pair<int, int> PopupGameQuit::PuzzleCountBefore(std::size_t newPieces) const {
+    // The player's record already holds the match's pieces.
+    const int puzzle = flow.match ? flow.match->currentPuzzleNo : 1;
+    const auto* unlocked = PlayerDataManager::Instance().GetUnlockedPuzzleParts(puzzle);
+    const int held = unlocked ? static_cast<int>(unlocked->size()) : 0;
+    int maxPieces = 16;
+    try {
+        if (const auto* row = SpecDataManager::Instance().GetPuzzle(puzzle)) maxPieces = row->max_puzzle;
+    } catch (const std::logic_error&) {
+    }
+    return {held - static_cast<int>(newPieces), maxPieces};
+}
+
 void PopupGameQuit::ShowScore(double value) { scoreText->text = GameUtils::GetThousandCommaText(std::round(value)); }
 
 engine::Routine PopupGameQuit::processShowResult() {
@@ -213,8 +226,11 @@ engine::Routine PopupGameQuit::processShowResult() {
     const auto& pieces = _tally.resultNewUnlockPuzzleIndexs;
     if (_tally.resultTotalPuzzleCount > 0 && pieces && !pieces->empty()) {
         co_await engine::WaitSeconds{1};
+        const auto [heldBefore, maxPieces] = PuzzleCountBefore(pieces->size());
         for (std::size_t i = 0; i < pieces->size(); ++i) {
             co_await engine::WaitSeconds{0.2f};
+            if (auto* events = AppEventManager::Installed())
+                events->SendAppEventPuzzlePieceUnlocked((*pieces)[i], heldBefore + static_cast<int>(i) + 1, maxPieces);
             if (auto* sound = Sound()) sound->PlaySFX(Sfx_Name::bt_result_puzzle_get);
         }
         co_await engine::WaitSeconds{1};
@@ -348,12 +364,7 @@ void PopupGameQuit::CheckAndGetRankReward() {
     };
     auto* events = AppEventManager::Installed();
     auto reportRewards = [events](const auto& rewards, ItemEarnedBy by) {
-        if (!events) return;
-        for (const auto& reward : rewards) {
-            if (reward.reward_type == protocol::RewardType::Coin) events->SendAppEventCoinEarned(reward.reward_amount, by);
-            else if (reward.reward_type == protocol::RewardType::PowerUp)
-                events->SendAppEventIngameItemEarned(reward.reward_index, reward.reward_amount, by);
-        }
+        if (events) events->SendAppEventRewards(rewards, by);
     };
     if (levelUp) {
         reportRewards(end.user_level_up_info.reward_list, ItemEarnedBy::LevelUp_Reward);

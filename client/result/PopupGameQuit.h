@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "client/result/MatchFlow.h"
@@ -82,6 +83,8 @@ private:
     void SetScoreLayer(bool front);
     void RefreshPuzzleInfo();
     void ShowScore(double value);
+    // The current puzzle's pieces held before this match's `newPieces`, and its full count.
+    std::pair<int, int> PuzzleCountBefore(std::size_t newPieces) const;
     void ShowRank();
     void CheckAndGetRankReward();
     void FollowUpClosed();

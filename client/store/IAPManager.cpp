@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
 #include "client/net/NetRequestsLobby.h"
@@ -193,5 +194,7 @@ void IAPManager::NetworkProcess(const ResPacketSetUserPayment& res) {
     HideLoading();
     if (NetRequestSetUserPayment::Refused(res)) return;
     PlayerDataManager::Instance().SetDataByPacketUserDataInfo(res.data.user);
+    if (auto* events = AppEventManager::Installed())
+        events->SendAppEventRewards(res.data.reward_list, ItemEarnedBy::Package_Product);
     OpenRewardList(res.data.reward_list, RewardPopupType::PurchaseSuccess);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
 #include "client/store/IAPManager.h"
@@ -68,8 +69,9 @@ void PopupStarterPack::OnPressBuy() {
     if (!data || !iap) return;
     iap->BuyProduct(
         data->product_id,
-        [](const platform::StorePurchase& purchase) {
+        [pack = *data](const platform::StorePurchase& purchase) {
             spdlog::info("{} : Purchease Success", purchase.productId);
+            if (auto* events = AppEventManager::Installed()) events->SendAppEventCoinPurchase(pack, PopupIAPShop::shopHowToOpen);
             auto* popups = PopupManager::Registered();
             if (!popups) return;
             // The pack popup, then the shop under it when it was opened from there.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
 #include "client/net/NetRequestsLobby.h"
@@ -32,6 +33,8 @@ void RefreshShopBanner() {
 void HideLoading() {
     if (auto* ui = UIManager::Registered()) ui->HideLoading();
 }
+
+AppEventManager* Events() { return AppEventManager::Installed(); }
 
 }  // namespace
 
@@ -89,9 +92,11 @@ void ProductScrollItem::OnPressBuy() {
     if (!iap) return;
     iap->BuyProduct(
         static_cast<StoreProductType>(productData.storeProduct),
-        [](const platform::StorePurchase& purchase) {
+        [sid = productData.sid](const platform::StorePurchase& purchase) {
             RefreshShopBanner();
             spdlog::info("{} : Purchease Success", purchase.productId);
+            const auto* row = SpecDataManager::Instance().GetSpecShopCoin(sid);
+            if (auto* events = Events(); events && row) events->SendAppEventCoinPurchase(*row, PopupIAPShop::shopHowToOpen);
         },
         [](platform::StoreFailure) { spdlog::info("IAP Purchease Fail"); });
 }
@@ -110,11 +115,15 @@ void ProductScrollItem::OnPressBuyByCoin() {
         return;
     }
     if (auto* ui = UIManager::Registered()) ui->ShowLoading();
-    NetRequestBuyItem::Request(productData.sid, [](const ResPacketBuyItem& res) {
+    NetRequestBuyItem::Request(productData.sid, [sid = productData.sid](const ResPacketBuyItem& res) {
         HideLoading();
         if (NetRequestBuyItem::Refused(res)) return;
+        const auto* row = SpecDataManager::Instance().GetSpecShopItem(sid);
         PlayerDataManager::Instance().SetDataByPacketUserDataInfo(res.data.user);
+        auto* events = Events();
+        if (events) events->SendAppEventRewards(res.data.reward_list, ItemEarnedBy::Purchased_with_Coins);
         OpenRewardList(res.data.reward_list, RewardPopupType::PurchaseSuccess);
+        if (events && row) events->SendAppEventCoinConsumed(row->coin_price, CoinConsumedBy::PowerUpItem, row->reward_amount);
     });
 }
 
@@ -125,7 +134,10 @@ void ProductScrollItem::OnPressBuyAds() {
     const int place = productData.spriteType == ProductSpriteType::Coin ? protocol::VideoPlace::CoinShop
                                                                         : protocol::VideoPlace::PowerUpShop;
     engine::Handle<ProductScrollItem> self(this);
-    ads->ShowRewardAd([self, place] {
+    const auto watchedAt = productData.spriteType == ProductSpriteType::Coin ? AdWatchingAccessedBy::Coin_Shop
+                                                                             : AdWatchingAccessedBy::Item_Shop;
+    ads->ShowRewardAd([self, place, watchedAt] {
+        if (auto* events = Events()) events->SendAppEventAdWatchingCompleted(watchedAt);
         if (auto* ui = UIManager::Registered()) ui->ShowLoading();
         NetRequestAdReward::Request(place, [self](const ResPacketAdReward& res) {
             HideLoading();

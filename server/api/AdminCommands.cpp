@@ -2,6 +2,8 @@
 // the next sign-in. Refused until the operator configures a password.
 #include <sodium.h>
 
+#include <chrono>
+
 #include "protocol/AccountRecords.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
@@ -32,6 +34,10 @@ Answer<ResPacketResetUser> ResetUser(Context& ctx, const ReqPacketResetUser& req
             zero.push_back({Asset::Item, -item.Int(1), static_cast<int>(item.Int(0))});
         if (!Ledger::Apply(tx, ctx.uid, zero, "admin_reset")) return Refused(Code::ServerError);
         tx.Exec("DELETE FROM players WHERE uid = ?", {ctx.uid});  // the rest goes with it (ON DELETE CASCADE)
+        // Every server's held ranking lets the player go.
+        tx.Exec("INSERT INTO rank_removals (uid, at_ms) VALUES (?, ?) ON CONFLICT (uid) DO NOTHING",
+                {ctx.uid, std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch()).count()});
         tx.Commit();
         return ResPacketResetUser{};
     });

@@ -46,10 +46,17 @@ std::int64_t UnixSeconds(std::chrono::system_clock::time_point at) {
 
 PacketUserLevelUpInfo GrantExp(Tx& tx, std::int64_t uid, std::int64_t amount) {
     const std::int64_t gain = std::max<std::int64_t>(0, amount);
+    // rank_at (the real clock's, shared by every server) tells the held rankings to look again.
+    const std::int64_t changedAt = amount != 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::system_clock::now().time_since_epoch())
+                                                     .count()
+                                               : 0;
     auto row = tx.QueryOne("UPDATE players SET total_exp = CASE WHEN total_exp + ? > ? THEN ? ELSE total_exp + ? END, "
-                           "score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END WHERE uid = ? "
+                           "score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END, "
+                           "rank_at = CASE WHEN CAST(? AS BIGINT) > 0 THEN ? ELSE rank_at END WHERE uid = ? "
                            "RETURNING level, total_exp",
-                           {gain, kMaxWireInt, kMaxWireInt, gain, amount, kMaxWireInt, kMaxWireInt, amount, uid});
+                           {gain, kMaxWireInt, kMaxWireInt, gain, amount, kMaxWireInt, kMaxWireInt, amount, changedAt,
+                            changedAt, uid});
     if (!row) throw std::runtime_error("experience for an unknown player");
     const int before = static_cast<int>(row->Int(0));
     const int after = std::max(before, Tables().Levels().LevelFor(row->Int(1)));
@@ -115,15 +122,15 @@ PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid) {
     return info;
 }
 
-PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, std::int64_t score) {
-    const auto standing = ranks.StandingOf(uid, score);
-    PacketRankInfo board;
-    board.my_rank = standing.place;
-    board.count_total_user = standing.ranked;
+PacketRankInfo RankBoard(Tx& tx, const Ranking& ranks, std::int64_t uid, std::int64_t score) {
     const auto above = Tables().OptionInt("RANK_BOARD_ABOVE", 7);
     const auto below = Tables().OptionInt("RANK_BOARD_BELOW", 2);
-    const std::int64_t first = standing.place > 0 ? std::max<std::int64_t>(1, standing.place - above) : 1;
-    const auto window = ranks.Window(uid, score, Clamp(first), Clamp(above + below + 1));
+    const auto around = ranks.Around(uid, score, Clamp(above), Clamp(below));
+    PacketRankInfo board;
+    board.my_rank = around.standing.place;
+    board.count_total_user = around.standing.ranked;
+    const auto& window = around.entries;
+    const std::int64_t first = around.first;
     if (window.empty()) return board;
 
     std::string places;
@@ -145,7 +152,7 @@ PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, st
     return board;
 }
 
-PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid) {
+PacketUserRankTier UpdateRankTier(Tx& tx, const Ranking& ranks, std::int64_t uid) {
     auto player = tx.QueryOne("SELECT p.score, p.level, p.tier, r.reward_tier, r.best_tier FROM players p "
                               "LEFT JOIN rank_progress r ON r.uid = p.uid WHERE p.uid = ?",
                               {uid});

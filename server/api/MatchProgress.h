@@ -44,10 +44,10 @@ PacketUserLevelUpInfo NoLevelUp(Tx& tx, std::int64_t uid);
 
 // The board around the player: other players as `ranks` holds them, the player with `score`,
 // its score now; names come from `tx`.
-PacketRankInfo RankBoard(Tx& tx, const RankSnapshot& ranks, std::int64_t uid, std::int64_t score);
+PacketRankInfo RankBoard(Tx& tx, const Ranking& ranks, std::int64_t uid, std::int64_t score);
 // Places the player among the ranked players and stores the tier; the first time a tier is
 // reached its reward (for the player's reward step) is granted.
-PacketUserRankTier UpdateRankTier(Tx& tx, const RankSnapshot& ranks, std::int64_t uid);
+PacketUserRankTier UpdateRankTier(Tx& tx, const Ranking& ranks, std::int64_t uid);
 
 std::vector<PacketUserPuzzleInfo> PuzzleInfo(Tx& tx, std::int64_t uid);
 void StorePuzzle(Tx& tx, std::int64_t uid, int pid, const std::vector<int>& pieces, bool rewarded);

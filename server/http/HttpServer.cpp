@@ -3,10 +3,12 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <fmt/chrono.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "server/api/Api.h"
 #include "server/api/Code.h"
 #include "server/db/Store.h"
+#include "server/http/AccessLog.h"
 #include "server/http/GuardedServer.h"
 #include "server/http/Tokens.h"
 
@@ -125,15 +128,33 @@ void WidenAcceptQueue(int port) {
 
 }  // namespace
 
+std::string HttpServer::ClientAddress(const httplib::Request& request) const {
+    const auto& proxies = _settings.trustedProxies;
+    if (std::find(proxies.begin(), proxies.end(), request.remote_addr) == proxies.end()) return request.remote_addr;
+    // The balancer appends the address it saw last; earlier entries are the client's own say.
+    std::string forwarded = request.get_header_value("X-Forwarded-For");
+    auto comma = forwarded.rfind(',');
+    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    last.erase(0, last.find_first_not_of(' '));
+    return last.empty() ? request.remote_addr : last;
+}
+
 HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     : _store(store),
       _settings(settings),
-      _ranks(std::chrono::seconds(settings.rankRefreshSeconds)),
-      _loginsByDevice(settings.loginPerMinutePerDevice),
-      _loginsByAddress(settings.loginPerMinutePerAddress),
-      _loginsBySocialId(settings.loginPerMinutePerDevice),
-      _adminByAddress(settings.adminPerMinute),
-      _adminByPlayer(settings.adminPerMinute),
+      _ranks(store, std::chrono::seconds(settings.rankRefreshSeconds)),
+      _loginsByDevice("login_device", settings.loginPerMinutePerDevice),
+      _loginsByAddress("login_address", settings.loginPerMinutePerAddress),
+      _loginsBySocialId("login_social", settings.loginPerMinutePerDevice),
+      _adminByAddress("admin_address", settings.adminPerMinute),
+      _adminByPlayer("admin_player", settings.adminPerMinute),
+      _shared(store.Engine() == "postgresql" ? std::make_unique<SharedRateLimiter>(store, settings) : nullptr),
+      _accessLog(settings.accessLog ? std::make_unique<AccessLog>(
+                                          settings.accessLogFile.empty()
+                                              ? std::filesystem::path(settings.dataDir) / "access.log"
+                                              : std::filesystem::path(settings.accessLogFile),
+                                          static_cast<std::size_t>(settings.accessLogRotateMb) << 20)
+                                    : nullptr),
       _server(std::make_unique<GuardedServer>(GuardedServer::Limits{
           std::chrono::milliseconds(static_cast<std::int64_t>(settings.requestDeadline * 1000)),
           2 * settings.bodyLimit + kHeaderBytes, settings.threads})) {
@@ -156,6 +177,8 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     // the library's own reading caps only bodies that state their length.
     auto serve = [this](const httplib::Request& request, httplib::Response& response,
                         const httplib::ContentReader& reader) { Serve(request, response, reader); };
+    // The balancer's health check: cheap, and it fails when this process cannot reach the database.
+    _server->Get("/health", [this](const httplib::Request&, httplib::Response& response) { Health(response); });
     _server->Post(".*", serve);
     _server->Put(".*", serve);
     _server->Patch(".*", serve);
@@ -168,9 +191,7 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
                     : response.status == 404 ? Code::UnknownCommand
                                              : Code::BadRequest;
         response.set_content(RefusalBody(code), "application/json");
-        if (_settings.accessLog)
-            spdlog::info("{} {} {} {} code={}", request.remote_addr, request.method, request.path, response.status,
-                         static_cast<int>(code));
+        LogAccess(request, response.status, static_cast<int>(code), std::chrono::microseconds(0));
         return httplib::Server::HandlerResponse::Handled;
     }));
     _server->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
@@ -214,14 +235,32 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
         reply = RefusalReply(Code::UnknownCommand);
     } else {
         reply = Dispatch(request.path.substr(kApiPrefix.size()), body, request.get_header_value("Authorization"),
-                         request.remote_addr, status);
+                         ClientAddress(request), status);
     }
     response.status = status;
     response.set_content(std::move(reply.body), "application/json");
-    if (_settings.accessLog) {
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        spdlog::info("{} {} {} {} code={} {}us", request.remote_addr, request.method, request.path, status,
-                     reply.code, micros.count());
+    LogAccess(request, status, reply.code,
+              std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+}
+
+void HttpServer::LogAccess(const httplib::Request& request, int status, int code, std::chrono::microseconds took) {
+    if (!_accessLog) return;
+    const auto now = std::chrono::system_clock::now();
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    _accessLog->Add(fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {} {} {} code={} {}us",
+                                fmt::gmtime(std::chrono::system_clock::to_time_t(now)), millis, ClientAddress(request),
+                                request.method, request.path, status, code, took.count()));
+}
+
+void HttpServer::Health(httplib::Response& response) {
+    try {
+        _store.Read("SELECT 1", {});
+        response.set_content(R"({"code":0})", "application/json");
+    } catch (const std::exception& e) {
+        spdlog::error("health check: {}", e.what());
+        response.status = 503;
+        response.set_content(RefusalBody(Code::ServerError), "application/json");
     }
 }
 
@@ -234,6 +273,11 @@ Reply HttpServer::AdvanceClock(const std::string& body) {
         return RefusalReply(Code::BadRequest);
     _clock.Advance(std::chrono::milliseconds(by->get<std::int64_t>()));
     return Reply{0, R"({"code":0})"};
+}
+
+bool HttpServer::Allow(Limit& limit, const std::string& key) {
+    if (!_shared) return limit.local.Allow(key, std::chrono::steady_clock::now());
+    return Retried([&] { return _shared->Allow(limit.name, key, limit.perMinute, std::chrono::system_clock::now()); });
 }
 
 std::optional<std::int64_t> HttpServer::SignedIn(const std::string& token, std::chrono::system_clock::time_point now) {
@@ -267,13 +311,12 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
                 ctx.uid = *uid;
             }
         }
-        auto steady = std::chrono::steady_clock::now();
         if (name == kLoginCommand) {
             auto device = json.find("device_id");
             if (device != json.end() && device->is_string()) {
                 const auto& id = device->get_ref<const std::string&>();
                 if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
-                if (!id.empty() && !_loginsByDevice.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+                if (!id.empty() && !Allow(_loginsByDevice, id)) return RefusalReply(Code::RateLimited);
             }
             // Every sign-in to a social account counts, a wrong proof too: its proof cannot be guessed
             // from many devices either.
@@ -281,13 +324,12 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
             if (social != json.end() && social->is_string() && json.value("social_type", nlohmann::json()) == 2) {
                 const auto& id = social->get_ref<const std::string&>();
                 if (id.size() > kMaxDeviceId) return RefusalReply(Code::BadRequest);
-                if (!id.empty() && !_loginsBySocialId.Allow(id, steady)) return RefusalReply(Code::RateLimited);
+                if (!id.empty() && !Allow(_loginsBySocialId, id)) return RefusalReply(Code::RateLimited);
             }
-            if (!_loginsByAddress.Allow(address, steady)) return RefusalReply(Code::RateLimited);
+            if (!Allow(_loginsByAddress, address)) return RefusalReply(Code::RateLimited);
         }
         // Password guesses: every attempt counts, from the address and for the player.
-        if (name == kAdminCommand &&
-            (!_adminByAddress.Allow(address, steady) || !_adminByPlayer.Allow(std::to_string(ctx.uid), steady)))
+        if (name == kAdminCommand && (!Allow(_adminByAddress, address) || !Allow(_adminByPlayer, std::to_string(ctx.uid))))
             return RefusalReply(Code::RateLimited);
         return Retried([&]() -> Reply {
             auto reply = command->handler(ctx, json);

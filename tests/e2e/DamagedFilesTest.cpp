@@ -42,6 +42,17 @@ TEST(DamagedFiles, AnOverLongDeviceIdIsReplacedAndLogged) {
     EXPECT_NE(ReadAll(data.Path() / "bingo.log").find("device id file"), std::string::npos) << run.output;
 }
 
+// A device id that cannot be kept at all (a folder in its place) stops the start with a line
+// naming it on the terminal, not a silent exit.
+TEST(DamagedFiles, ADeviceIdThatCannotBeKeptStopsTheStartSayingWhy) {
+    TempDir data;
+    fs::create_directories(data.Path() / "device_id" / "inside");
+    auto run = RunProgram(bingo, {"--headless", "--seconds", "1", "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("bingo: cannot keep the device id"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(data.Path() / "device_id" / "inside"));
+}
+
 TEST(DamagedFiles, ADatabaseTheServerCannotOpenIsMovedAsideAndThePlayerTold) {
     TempDir data;
     const fs::path db = data.Path() / "server" / "bingo.db";

@@ -108,7 +108,7 @@ TEST_F(Lobby, ACompletePuzzleIsClaimedOnceHoweverOftenThePressComes) {
     popup->OnClickClaim();   // a press the button's state cannot stop
     ASSERT_TRUE(client->FramesUntil([&] { return !popup->Claiming(); }));
     client->Frames(5);
-    EXPECT_EQ(Count(server->Log(), "/api/v1/game/puzzle_claim"), 1);
+    EXPECT_EQ(Count(server->AccessLogSoFar(), "/api/v1/game/puzzle_claim"), 1);
     const auto* record = client->player->GetUserPuzzleInfo(1);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->is_rewarded, 1);

@@ -40,7 +40,7 @@ TEST_F(TitleChain, FirstRunFetchesEveryTableAtOnceAndSignsInAsGuest) {
     StartServer();
     auto client = Client();
     ASSERT_TRUE(client->SignInAsGuest());
-    const std::string log = server->Log();
+    const std::string log = server->AccessLogSoFar();
     EXPECT_EQ(Count(log, "/api/v1/spec/get_spec_all_data"), 1);
     EXPECT_EQ(Count(log, "/api/v1/spec/get_spec_data "), 0);
     EXPECT_EQ(Count(log, "/api/v1/user/login"), 1);
@@ -71,7 +71,7 @@ TEST_F(TitleChain, AWarmCacheFetchesOnlyTheTableTheServerChanged) {
     StartServer();
     auto client = Client();
     ASSERT_TRUE(client->SignInAsGuest());
-    const std::string log = server->Log();
+    const std::string log = server->AccessLogSoFar();
     EXPECT_EQ(Count(log, "/api/v1/spec/get_spec_all_data"), 0);
     EXPECT_EQ(Count(log, "/api/v1/spec/get_spec_data "), 1);
     EXPECT_FALSE(client->spec->data.specItem.empty());
@@ -148,7 +148,7 @@ TEST_F(TitleChain, ACancelledNameDialogLeavesThePlayerOnTheTitle) {
     client->Frames(50);
     EXPECT_EQ(client->Scene(), SceneType::Title);
     EXPECT_FALSE(UIManager::Instance().IsLoadingShown());
-    EXPECT_EQ(Count(server->Log(), "/api/v1/user/login"), 0);
+    EXPECT_EQ(Count(server->AccessLogSoFar(), "/api/v1/user/login"), 0);
     // The player may press again.
     ASSERT_TRUE(client->SignInWithName("Cleo"));
 }

@@ -118,8 +118,8 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     server->PostRaw("user/login", "{\"device_id\": \"" + receipt + "\", broken", "");
     EXPECT_EQ(server->Stop(), 0);
 
-    const std::string log = server->Log();
-    ASSERT_NE(log.find("user/login"), std::string::npos) << "the access log is missing";
+    const std::string log = server->Log() + server->AccessLog();
+    ASSERT_NE(server->AccessLog().find("user/login"), std::string::npos) << "the access log is missing";
     const std::string secrets[] = {me["token"], social["data"]["token"], receipt,
                                    receipt.substr(0, receipt.find('.')), receipt.substr(receipt.find('.') + 1),
                                    testing_server::kTestAdminPassword, "guess-pw", kTestReceiptKey, "ninas-social-proof",

@@ -208,20 +208,29 @@ TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
     }
 }
 
-// Between two reads every settlement places players in the same held ranking; with no refresh
-// time every call reads it anew.
-TEST_P(StoreTest, RankingIsHeldUntilItsRefresh) {
-    RankIndex held(std::chrono::hours(1));
-    RankIndex fresh(std::chrono::seconds(0));
-    auto before = held.Current(*_store);
-    _store->Write([](Tx& tx) {
-        tx.Exec("UPDATE players SET score = 50 WHERE uid = 7");
+// A held ranking takes in the changed scores (and the removed players) when it looks again: at
+// its refresh, or with no refresh time at every call.
+TEST_P(StoreTest, RankingTakesChangesInAtItsRefresh) {
+    RankIndex held(*_store, std::chrono::hours(1));
+    RankIndex fresh(*_store, std::chrono::seconds(0));
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+    _store->Write([&](Tx& tx) {
+        tx.Exec("UPDATE players SET score = 50, rank_at = ? WHERE uid = 7", {now});
         tx.Commit();
     });
-    EXPECT_EQ(held.Current(*_store), before);
-    EXPECT_EQ(before->StandingOf(8, 10).place, 1);
+    EXPECT_EQ(held.Current(*_store)->StandingOf(8, 10).place, 1);
     EXPECT_EQ(fresh.Current(*_store)->StandingOf(8, 10).place, 2);
     EXPECT_EQ(fresh.Current(*_store)->StandingOf(8, 10).ranked, 2);
+    // A server started later reads the score with the whole ranking.
+    EXPECT_EQ(RankIndex(*_store, std::chrono::hours(1)).Current(*_store)->StandingOf(8, 10).place, 2);
+
+    _store->Write([&](Tx& tx) {
+        tx.Exec("INSERT INTO rank_removals (uid, at_ms) VALUES (7, ?)", {now});
+        tx.Commit();
+    });
+    EXPECT_EQ(fresh.Current(*_store)->StandingOf(8, 10).place, 1);
+    EXPECT_EQ(fresh.Current(*_store)->StandingOf(8, 10).ranked, 1);
 }
 
 // The writer of a SQLite store would wait for itself.

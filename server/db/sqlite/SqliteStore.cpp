@@ -1,9 +1,14 @@
 #include "server/db/sqlite/SqliteStore.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <thread>
 #include <unordered_map>
@@ -211,12 +216,31 @@ constexpr int kMostFrames = kRestartFrames + kCheckpointFrames / 4;  // the writ
 
 }  // namespace
 
+// A unit's outcome, handed from the writer to the unit's thread through a futex of its own: no
+// lock is shared between the writer and the units it wakes, and a unit that has not gone to
+// sleep yet costs the writer no system call.
 struct SqliteStore::Job {
+    enum State : std::uint32_t { kRunning, kSleeping, kDone };
     const std::function<void(Tx&)>* work;
     std::exception_ptr error;
-    bool done = false;
-    std::condition_variable finished;  // one per unit, so a batch wakes only its own units
+    std::atomic<std::uint32_t> state{kRunning};
+
+    void Wait() {
+        std::uint32_t seen = kRunning;
+        if (!state.compare_exchange_strong(seen, kSleeping, std::memory_order_acquire)) return;  // done already
+        while (state.load(std::memory_order_acquire) != kDone)
+            syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&state), FUTEX_WAIT_PRIVATE, kSleeping, nullptr,
+                    nullptr, 0);
+    }
+    // The job may be gone as soon as its state reads done: the wake uses only its address, and a
+    // futex waiter elsewhere that it reaches by chance looks at its own state and sleeps again.
+    void Wake() {
+        std::uint32_t* address = reinterpret_cast<std::uint32_t*>(&state);
+        if (state.exchange(kDone, std::memory_order_acq_rel) == kSleeping)
+            syscall(SYS_futex, address, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    }
 };
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     // Allocation statistics take a process-wide mutex on every malloc; we never read them.
@@ -337,14 +361,13 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
 void SqliteStore::RunWrite(Isolation, const std::function<void(Tx&)>& work) {
     // The writer would wait for itself.
     if (std::this_thread::get_id() == _writer.get_id()) throw StoreError("a write inside another write");
-    Job job{&work, nullptr, false, {}};
+    Job job{&work, nullptr};
     {
         std::lock_guard lock(_queueMutex);
         _queue.push_back(&job);
     }
     _queued.notify_one();
-    std::unique_lock outcome(_outcomeMutex);
-    job.finished.wait(outcome, [&] { return job.done; });
+    job.Wait();
     if (job.error) std::rethrow_exception(job.error);
 }
 
@@ -418,11 +441,9 @@ void SqliteStore::RunBatch(std::vector<Job*>& batch) {
 }
 
 void SqliteStore::Finish(const std::vector<Job*>& batch, std::exception_ptr failed) {
-    std::lock_guard outcome(_outcomeMutex);  // held while notifying: a woken unit's job may go at once
     for (Job* job : batch) {
         if (failed) job->error = failed;  // the unit's own outcome is void with its batch
-        job->done = true;
-        job->finished.notify_one();
+        job->Wake();
     }
 }
 

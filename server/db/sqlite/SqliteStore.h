@@ -65,9 +65,6 @@ private:
     bool _stopping = false;
     std::unique_ptr<SqliteConnection> _writeConnection;  // the writer thread's own
     std::thread _writer;
-    // Guards every job's outcome: apart from the queue, so waking a batch's units does not hold
-    // up the units queueing meanwhile.
-    std::mutex _outcomeMutex;
 
     std::mutex _checkpointMutex;  // guards the next two
     bool _checkpointDue = false;

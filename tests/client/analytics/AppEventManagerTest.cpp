@@ -308,4 +308,48 @@ TEST(AppEventTimeOfDay, RoundsTheMinutesDownToHalfHoursWithTwoDigits) {
     EXPECT_EQ(world.log.events[0].params.at("TIME_STAMP_TIME_IN_A_DAY"), platform::AppEventValue(std::string("09:00")));
 }
 
+// A match's new pieces in the order the result shows them: each is earned, and the puzzle is
+// completed once, by the piece that fills it (not by every piece once the count is full).
+TEST(AppEventPuzzlePieces, ThePuzzleIsCompletedOnceByThePieceThatFillsIt) {
+    struct Case {
+        const char* rule;
+        int heldBefore;
+        std::vector<int> pieces;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"short of full", 10, {3, 7}, {"JIGSAW_PUZZLE_EARNED", "JIGSAW_PUZZLE_EARNED"}},
+        {"the last three pieces", 13, {4, 9, 15},
+         {"JIGSAW_PUZZLE_EARNED", "JIGSAW_PUZZLE_EARNED", "JIGSAW_PUZZLE_COMPLETED", "JIGSAW_PUZZLE_EARNED"}},
+        {"the last piece alone", 15, {0}, {"JIGSAW_PUZZLE_COMPLETED", "JIGSAW_PUZZLE_EARNED"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        World world;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i)
+            world.events->SendAppEventPuzzlePieceUnlocked(c.pieces[i], c.heldBefore + static_cast<int>(i) + 1, 16);
+        std::vector<std::string> names;
+        for (const auto& e : world.log.events) names.push_back(e.name);
+        EXPECT_EQ(names, c.expected);
+        for (const auto& e : world.log.events) {
+            if (e.name == "JIGSAW_PUZZLE_COMPLETED") {
+                EXPECT_EQ(e.params.at("JIGSAW_PUZZLE_INDEX"), platform::AppEventValue(c.pieces.back()));
+            }
+        }
+    }
+}
+
+// A reward list reports its coins and power-ups by kind and nothing for experience or balls.
+TEST(AppEventRewards, ReportsCoinsAndPowerUpsOnly) {
+    World world;
+    world.events->SendAppEventRewards({{2, 0, 300}, {1, 4, 2}, {3, 0, 50}, {4, 0, 5}}, ItemEarnedBy::Purchased_with_Coins);
+    ASSERT_EQ(world.log.events.size(), 2u);
+    EXPECT_EQ(world.log.events[0].name, "COIN_EARNED");
+    EXPECT_EQ(world.log.events[0].valueToSum, 300);
+    EXPECT_EQ(world.log.events[0].params.at("COIN_EARNED_BY"), platform::AppEventValue(std::string("Purchased with Coins")));
+    EXPECT_EQ(world.log.events[1].name, "INGAME_ITEM_EARNED");
+    EXPECT_EQ(world.log.events[1].params.at("ITEM_TYPE"), platform::AppEventValue(std::string("DoubleXP")));
+    EXPECT_EQ(world.log.events[1].params.at("HOW_MANY_ITEMS"), platform::AppEventValue(2));
+}
+
 }  // namespace

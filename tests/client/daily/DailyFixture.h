@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "client/analytics/AppEventManager.h"
 #include "client/daily/DailyPopups.h"
 #include "client/daily/DayClock.h"
 #include "client/data/LocalStorage.h"
@@ -38,6 +39,22 @@
 
 namespace daily_test {
 
+// The analytics events as the game hands them over, in order.
+struct RecordingLog final : platform::AppEventLog {
+    std::vector<platform::AppEvent> events;
+    void LogAppEvent(platform::AppEvent event) override { events.push_back(std::move(event)); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& event : events) names.push_back(event.name);
+        return names;
+    }
+    const platform::AppEvent* Last(std::string_view name) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->name == name) return &*it;
+        return nullptr;
+    }
+};
+
 class DailyFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +72,13 @@ protected:
         net->SetServerUrl("http://127.0.0.1:" + std::to_string(server->Port()));
         net->ConnectionLost.Subscribe(this, "lost", [this](NetworkManager&, const ConnectionLostArgs&) { ++lost; });
         AdMobManager::Install(&ads);
+        events = std::make_unique<AppEventManager>(
+            eventLog, AppEventCommonParameters({.player = player.get(),
+                                                .spec = spec.get(),
+                                                .match = &match,
+                                                .inMatchScene = [] { return false; },
+                                                .now = [] { return std::chrono::system_clock::now(); }}));
+        AppEventManager::Install(events.get());
 
         engine.SetScreenSize({720, 1280});
         auto& services = engine.PersistentScene().CreateObject("Services");
@@ -87,6 +111,7 @@ protected:
         FetchGameInfo();
     }
     void TearDown() override {
+        AppEventManager::Install(nullptr);
         AdMobManager::Install(nullptr);
         NetworkManager::SetInstance(nullptr);
         PlayerDataManager::SetInstance(nullptr);
@@ -188,6 +213,8 @@ protected:
     platform::HouseAdNetwork ads{HouseAdView::Present, false};
     engine::Engine engine;
     GameDataManager match;
+    RecordingLog eventLog;
+    std::unique_ptr<AppEventManager> events;
     std::string token;
     int lost = 0;
     int toLobby = 0;

@@ -106,6 +106,68 @@ TEST_F(DailySpin, FreeThenVideoThenCoinEachPaysWhatTheWheelShows) {
     EXPECT_EQ(lost, 0);
 }
 
+// What each wheel reports, in order: what paid for it (a video only for the video wheel, coins
+// only for the coin wheel), the spin with its cost, then the prize by its kind.
+TEST_F(DailySpin, EachWheelReportsWhatPaidForItAndThePrize) {
+    auto prizeEvent = [](int rewardType) -> std::string {
+        switch (rewardType) {
+            case 1: return "INGAME_ITEM_EARNED";
+            case 2: return "COIN_EARNED";
+            case 3: return "SCORE(EXP)_EARNED";
+        }
+        return "";
+    };
+    auto* popup = OpenSpin();
+    ASSERT_EQ(popup->spinType, SpinType::FreeSpin);
+    SetStored("coin", 100000);
+    player->userData.SetCoin(100000);
+    struct Expected {
+        SpinType wheel;
+        std::vector<std::string> paidWith;
+        std::string cost;
+    };
+    const Expected wheels[] = {
+        {SpinType::FreeSpin, {}, "Free"},
+        {SpinType::AdsSpin, {"REWARD_AD_WATCHING_COMPLETED"}, "AD"},
+        {SpinType::CoinSpin, {"COIN_CONSUMED"}, "Coin"},
+    };
+    for (const auto& expected : wheels) {
+        SCOPED_TRACE(expected.cost);
+        ASSERT_EQ(popup->spinType, expected.wheel);
+        eventLog.events.clear();
+        if (expected.wheel == SpinType::AdsSpin) {
+            for (int i = 0; i < 3 && !VideoShowing(); ++i) {
+                popup->OnPressStartSpin();
+                engine.StepFrames(2);
+            }
+            ASSERT_TRUE(VideoShowing());
+            FinishVideo(true);
+        } else {
+            popup->OnPressStartSpin();
+        }
+        const auto* row = expected.wheel == SpinType::FreeSpin   ? &*popup->freeSpinInfo
+                          : expected.wheel == SpinType::AdsSpin ? &*popup->adSpinInfo
+                                                                : &*popup->coinSpinInfo;
+        const int won = SpinToTheEnd(*popup, true);
+        auto names = expected.paidWith;
+        names.push_back("SPIN_COLLECTED");
+        names.push_back(prizeEvent(row->items.at(won).reward_type));
+        auto sent = eventLog.Names();
+        std::erase(sent, "LEVEL_UP");   // a prize of experience may also raise the level
+        EXPECT_EQ(sent, names);
+        const auto* spin = eventLog.Last("SPIN_COLLECTED");
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(std::get<std::string>(spin->params.at("SPIN_COST")), expected.cost);
+        EXPECT_EQ(std::get<int>(spin->params.at("SPIN_COIN")),
+                  expected.wheel == SpinType::CoinSpin ? popup->coinSpinInfo->spin_price : 0);
+        EXPECT_EQ(std::get<int>(spin->params.at("REWARD_AMOUNT")), row->items.at(won).reward_amount);
+        if (const auto* paid = eventLog.Last("COIN_CONSUMED")) {
+            EXPECT_EQ(std::get<int>(paid->params.at("HOW_MANY_COINS")), popup->coinSpinInfo->spin_price);
+        }
+        CloseTop();
+    }
+}
+
 TEST_F(DailySpin, TheCoinWheelWantsItsPriceAndARefusalTakesNothing) {
     player->gameInfo.is_user_free_spin = 0;
     player->gameInfo.is_user_ad_spin = 0;

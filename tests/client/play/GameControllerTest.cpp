@@ -239,3 +239,50 @@ TEST_F(MatchController, AStartThatCannotBeDealtOpensTheConnectionLostNoticeWithN
 }
 
 }  // namespace
+
+namespace {
+
+bool Sent(clienttest::LoopbackServer& server, const std::string& path) {
+    const auto paths = server.Paths();
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+TEST_F(MatchController, LeavingMidMatchDropsItWithoutASettlementAndTheNextStartsClean) {
+    Answer(StartAnswer(2, 50, 10));
+    OpenMatch(2);
+    RunToAnswer();
+    ASSERT_TRUE(FramesUntil([this] { return BallsLeft() == 73; }, 1000));
+    // An item is on its way to a cell when the player leaves.
+    Gauge().targetGaugeValue = 1.02f;
+    ASSERT_TRUE(FramesUntil([this] { return !match.usedItemsInGame.empty(); }, 200));
+    engine.LoadScene(GameScenes::titleScene);
+    ASSERT_TRUE(FramesUntil([this] { return Controller() == nullptr; }, 20));
+    EXPECT_EQ(Tarsel::Code::Infrastructure::Collections::BingoCardsCollection::Default().Count(), 0);
+    for (int i = 0; i < 1500; ++i) Frame();   // 30 s: no ball, no countdown, no result
+    EXPECT_NE(TopPopup(), PopupType::PopupGameQuit);
+    EXPECT_FALSE(Sent(server, "/api/v1/game/game_end"));
+
+    OpenMatch(1);
+    RunToAnswer();
+    EXPECT_EQ(Cells().size(), 25u);
+    EXPECT_EQ(Tarsel::Code::Infrastructure::Collections::BingoCardsCollection::Default().Count(), 1);
+    EXPECT_FALSE(Controller()->isEndCountdown);
+    EXPECT_TRUE(match.usedItemsInGame.empty());
+    EXPECT_EQ(match.remainBingo, 3);   // the new room counts up from nothing
+}
+
+TEST_F(MatchController, LeavingBeforeTheStartAnswerDealsNothingAndLeavesNoLoadingShown) {
+    server.Answer("/api/v1/game/game_start", {200, StartAnswer(1, 50, 10).dump(), std::chrono::milliseconds(300)});
+    engine.RegisterScene("Elsewhere", [](engine::Scene&) {});
+    OpenMatch(1);
+    ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
+    engine.LoadScene("Elsewhere");
+    ASSERT_TRUE(FramesUntil([this] { return Controller() == nullptr; }, 20));
+    AwaitAnswers();
+    Frame();
+    EXPECT_FALSE(UIManager::Instance().IsLoadingShown());
+    EXPECT_EQ(Tarsel::Code::Infrastructure::Collections::BingoCardsCollection::Default().Count(), 0);
+    EXPECT_FALSE(match.gameStartInfo);
+}
+
+}  // namespace

@@ -130,6 +130,21 @@ void ServerProcess::Kill() {
 
 std::string ServerProcess::Log() const { return ReadAll(_dataDir / "server.log"); }
 
+std::string ServerProcess::AccessLog() const { return ReadAll(_dataDir / "access.log"); }
+
+std::string ServerProcess::AccessLogSoFar() const {
+    static int markers = 0;
+    const std::string marker = "/log-marker-" + std::to_string(++markers);
+    PostPath(marker, "{}", "");
+    std::string log;
+    for (int tries = 0; tries < 500; ++tries) {
+        log = AccessLog();
+        if (log.find(marker) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log;
+}
+
 long ServerProcess::ResidentBytes() const {
     std::ifstream status("/proc/" + std::to_string(_pid) + "/status");
     std::string line;

@@ -39,6 +39,10 @@ public:
     int Stop();
     void Kill();  // SIGKILL, as a crash would
     std::string Log() const;  // everything it wrote to stderr
+    std::string AccessLog() const;  // its access lines (in the data dir), as far as written
+    // Every access line of the requests answered so far: a marker request is sent and the log
+    // read once the marker's line is in it (lines are written in order).
+    std::string AccessLogSoFar() const;
     long ResidentBytes() const;  // its resident memory now
 
     HttpAnswer PostRaw(std::string_view command, const std::string& body, const std::string& token = "") const;

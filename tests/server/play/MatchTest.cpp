@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -444,6 +445,60 @@ TEST_P(MatchTest, RealThreeBallTalliesAreAccepted) {
         body.update(c.change(dealt));
         auto end = player.Post("game/game_end", body);
         EXPECT_EQ(end.value("code", -1), 0) << c.name << ": " << end.dump();
+    }
+}
+
+// Two servers on one database: matches settled on either, a player removed on one, and both
+// then give every player the same board, the one the scores in the database make.
+TEST_P(MatchTest, TwoServersAgreeOnTheRankingAfterChangesOnBoth) {
+    auto second = StartServer(PlayServerEnv(), "second");
+    const testing_server::ServerProcess* servers[] = {_server.get(), second.get()};
+    std::vector<Player> players;
+    for (int i = 0; i < 6; ++i) players.push_back(NewPlayer(*servers[i % 2]));
+    auto play = [&](Player player, int on, int score) {
+        player.server = servers[on];
+        auto start = Start(player, 1);
+        auto body = EmptyEnd(start["game_key"], 1);
+        body["score"] = score;
+        body["count_marking"] = 3;
+        servers[on]->AdvanceClock(2 * kBall);  // the two balls the third mark needs
+        auto end = player.Post("game/game_end", body);
+        EXPECT_EQ(end.value("code", -1), 0) << end.dump();
+    };
+    // Ties on purpose: equal scores go by uid.
+    const int firstScores[] = {6, 8, 6, 10, 8, 6};
+    for (int i = 0; i < 6; ++i) play(players[i], i % 2, firstScores[i]);
+    // Then changes on the other server than before, a new tie among them.
+    play(players[0], 1, 2);
+    play(players[5], 0, 4);
+    play(players[2], 0, 10);
+    Player removed = players[3];
+    removed.server = servers[0];
+    ASSERT_EQ(removed.Post("admin/reset_user", {{"password", testing_server::kTestAdminPassword}}).value("code", -1), 0);
+    players.erase(players.begin() + 3);
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> order;  // (-score, uid), as the database has them
+    for (const auto& row : OpenStore()->Read("SELECT score, uid FROM players WHERE score > 0", {}))
+        order.push_back({-row.Int(0), row.Int(1)});
+    std::sort(order.begin(), order.end());
+    ASSERT_EQ(order.size(), 5u);
+    for (const auto& player : players) {
+        json boards[2];
+        for (int on = 0; on < 2; ++on) {
+            Player asking = player;
+            asking.server = servers[on];
+            auto info = asking.Post("lobby/game_info");
+            ASSERT_EQ(info.value("code", -1), 0) << info.dump();
+            boards[on] = info["data"]["rank_info"];
+        }
+        EXPECT_EQ(boards[0], boards[1]) << "player " << player.uid;
+        const auto mine = std::find_if(order.begin(), order.end(),
+                                       [&](const auto& entry) { return std::to_string(entry.second) == player.uid; });
+        EXPECT_EQ(boards[1]["my_rank"], mine - order.begin() + 1) << "player " << player.uid;
+        EXPECT_EQ(boards[1]["count_total_user"], 5);
+        ASSERT_EQ(boards[1]["ranking_list"].size(), 5u);
+        for (std::size_t place = 0; place < order.size(); ++place)
+            EXPECT_EQ(boards[1]["ranking_list"][place]["uid"], std::to_string(order[place].second));
     }
 }
 
