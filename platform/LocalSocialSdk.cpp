@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/Sodium.h"
+#include "protocol/AvatarPath.h"
 
 namespace platform {
 namespace {
@@ -67,6 +68,13 @@ std::string LocalSocialSdk::UserId() const {
     char hex[sizeof hash * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
     return std::string("local-") + hex;
+}
+
+// Only ids of our own form go into the address, so it never carries anything else.
+std::string LocalSocialSdk::PictureUrl(const std::string& socialId) const {
+    const std::string server = _serverUrl ? _serverUrl() : std::string();
+    if (server.empty() || !protocol::AvatarPath::ValidId(socialId)) return {};
+    return server + protocol::AvatarPath::For(socialId);
 }
 
 void LocalSocialSdk::QueryProfile(std::function<void(const SocialProfileResult&)> done) {

@@ -29,6 +29,9 @@ public:
     // Made at random the first time an account signs in here and kept with the preferences.
     std::string Proof() override;
     void QueryProfile(std::function<void(const SocialProfileResult&)> done) override;
+    // Our server draws a picture for every id this layer makes; none before the server is known.
+    std::string PictureUrl(const std::string& socialId) const override;
+    void SetPictureServer(std::function<std::string()> serverUrl) { _serverUrl = std::move(serverUrl); }
 
     // Spaces trimmed and runs of spaces made one; empty when nothing printable is left or it is
     // longer than maxNameBytes.
@@ -39,6 +42,7 @@ private:
     std::string _deviceId;
     NameAsker _askName;
     std::string _name;
+    std::function<std::string()> _serverUrl;
 };
 
 }  // namespace platform

@@ -29,6 +29,8 @@ public:
     // The secret that shows the server this device holds the signed-in account; never logged.
     virtual std::string Proof() = 0;
     virtual void QueryProfile(std::function<void(const SocialProfileResult&)> done) = 0;
+    // Where the picture of a social id is fetched from; empty when there is none to fetch.
+    virtual std::string PictureUrl(const std::string& socialId) const = 0;
 
     // The instance the game uses; the program installs it at start-up. Null without one.
     static SocialSdk* Instance();

@@ -21,7 +21,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool Acceptable(std::string_view url) {
-    bool web = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://");
+    bool web = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "mailto:");
     bool printable = std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; });
     return web && printable && url.size() <= 4096;
 }
@@ -41,7 +41,7 @@ void ReapFinished() {
 
 base::Status UrlOpener::Open(std::string_view url) {
     ReapFinished();
-    if (!Acceptable(url)) return base::Error{"only http and https addresses can be opened"};
+    if (!Acceptable(url)) return base::Error{"only http, https and mailto addresses can be opened"};
     std::string program = "xdg-open";
     std::string address(url);
     char* argv[] = {program.data(), address.data(), nullptr};

@@ -6,6 +6,7 @@
 
 #include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
+#include "client/social/SocialPopups.h"
 #include "client/lobby/PuzzlePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
@@ -56,6 +57,7 @@ void FirstLoadGame::Start() {
         if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
     };
     DailyPopups::Register(PopupList::Instance(), {[load] { load(SceneType::Lobby); }});
+    SocialPopups::Register(PopupList::Instance(), [load] { load(SceneType::Lobby); });
     if (auto* match = Installed<GameDataManager>()) {
         ResultPopups::Register(PopupList::Instance(),
                                {match, [load] { load(SceneType::BingoGame); }, [load] { load(SceneType::Lobby); }});

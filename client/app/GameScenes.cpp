@@ -21,6 +21,7 @@
 #include "client/ui/SFXList.h"
 #include "client/ui/SoundManager.h"
 #include "client/ui/UIManager.h"
+#include "client/social/FacebookManager.h"
 #include "client/ui/UiServices.h"
 #include "client/ui/UISpriteManager.h"
 #include "client/ui/VoiceList.h"
@@ -71,6 +72,7 @@ engine::GameObject& GameScenes::BuildServices(engine::Scene& scene, engine::Audi
     services.AddComponent<SceneControlManager>();
     services.AddComponent<AdMobManager>();
     services.AddComponent<IAPManager>();
+    services.AddComponent<FacebookManager>();
     return services;
 }
 

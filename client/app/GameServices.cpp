@@ -8,6 +8,7 @@
 #include "client/analytics/AppEventUpload.h"
 #include "client/app/PopupSignInName.h"
 #include "client/app/SceneControlManager.h"
+#include "client/social/FacebookManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
 #include "client/store/IAPManager.h"
@@ -40,7 +41,10 @@ base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::file
     NetworkManager::SetInstance(services->_network.get());
     services->_social = std::make_unique<platform::LocalSocialSdk>(dataDir / "prefs", deviceId.Value(),
                                                                    [](auto answer) { PopupSignInName::Ask(std::move(answer)); });
+    auto* network = services->_network.get();
+    services->_social->SetPictureServer([network] { return network->URL(); });
     platform::SocialSdk::SetInstance(services->_social.get());
+    FacebookManager::cacheDir = dataDir / "pictures";
     services->_ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
     AdMobManager::Install(services->_ads.get());
     // The store's receipts are signed with the key of the local server, read from its file at

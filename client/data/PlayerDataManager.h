@@ -82,6 +82,8 @@ public:
     int GetCompletedPuzzleCount() const;
     // The rating prompt is still to be offered: the player has not rated the game.
     bool CheckRatingCondition() const { return _storage.IsRated() != 1; }
+    // The player followed the rating link: the prompt is not offered again.
+    void SetRated() { _storage.SetRated(1); }
     // Fills the rank board with the player at the bottom while the server gives no place.
     void ChangeRankFake();
 

@@ -19,6 +19,7 @@
 #include "server/api/Code.h"
 #include "server/db/Store.h"
 #include "server/http/AccessLog.h"
+#include "server/http/Avatar.h"
 #include "server/http/GuardedServer.h"
 #include "server/http/Tokens.h"
 
@@ -179,6 +180,11 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
                         const httplib::ContentReader& reader) { Serve(request, response, reader); };
     // The balancer's health check: cheap, and it fails when this process cannot reach the database.
     _server->Get("/health", [this](const httplib::Request&, httplib::Response& response) { Health(response); });
+    // The pictures of social ids: public, like the ids themselves, so no token is asked.
+    _server->Get(R"(/avatar/([A-Za-z0-9_-]{1,64})\.png)", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(AvatarPng(request.matches[1].str()), "image/png");
+        response.set_header("Cache-Control", "public, max-age=86400");
+    });
     _server->Post(".*", serve);
     _server->Put(".*", serve);
     _server->Patch(".*", serve);

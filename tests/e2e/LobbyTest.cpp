@@ -116,12 +116,11 @@ TEST_F(Lobby, ACompletePuzzleIsClaimedOnceHoweverOftenThePressComes) {
     EXPECT_EQ(client->TopPopup(), PopupType::PopupGetReward);
 }
 
-TEST_F(Lobby, AFeatureNotInThisBuildOpensNothing) {
+// The friends button asks the server for the lists, then shows them.
+TEST_F(Lobby, TheFriendsButtonOpensTheFriendsList) {
     ASSERT_TRUE(client->Tap("UICanvas/FeatureBar/BtnFriends"));
-    ASSERT_TRUE(client->Tap("UICanvas/FeatureBar/BtnFriends"));
-    client->Frames(20);
-    EXPECT_EQ(client->TopPopup(), PopupType::PopupNone);
-    EXPECT_FALSE(UIManager::Instance().IsLoadingShown());   // nothing was asked of the server
+    ASSERT_TRUE(client->FramesUntil([&] { return client->TopPopup() == PopupType::PopupFriends; }));
+    EXPECT_FALSE(UIManager::Instance().IsLoadingShown());
     EXPECT_EQ(client->Scene(), SceneType::Lobby);
 }
 
