@@ -21,6 +21,13 @@ int main(int argc, char** argv) {
                    "and the lobby; with --headless, --seed, --screenshot and --at it shows or measures a match")
         ->check(CLI::Range(1, 4));
     cli.add_flag("--autoplay", options.autoplay, "With --match: daub every called number within half a second of its call");
+    cli.add_option("--matches", options.matches,
+                   "With --autoplay: play this many matches from the title on, touching what a player touches, "
+                   "and print one JSON line per match")
+        ->check(CLI::Range(1, 100000));
+    cli.add_option("--cards", options.cards, "With --matches: the card count each match chooses")
+        ->default_val(4)
+        ->check(CLI::Range(1, 4));
     cli.add_option("--seed", options.seed, "Seed the random draws, so a run can be replayed (balls, cards' items, names)");
     cli.add_flag("--debug", options.debugLog, "Write debug lines to the log");
     cli.add_flag("--ads-no-fill", options.adsFailToFill, "Every ad fails to load, as with no ad to show");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -81,6 +82,7 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
     else if (name == "ball_seconds") s.ballSeconds = TRY(Seconds(name, value));
     else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(TRY(Number(name, value, 0, 3600)));
     else if (name == "test_clock") s.testClock = TRY(Number(name, value, 0, 1)) == 1;
+    else if (name == "play_seed") s.playSeed = static_cast<std::uint64_t>(TRY(Number(name, value, 0, LLONG_MAX)));
     else return base::Error{"unknown setting " + name};
     return {};
 }
@@ -89,7 +91,7 @@ const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "
                               "token_lifetime", "body_limit", "login_per_minute_per_device",
                               "login_per_minute_per_address", "event_batches_per_minute", "admin_per_minute", "request_deadline", "keep_alive", "trusted_proxies",
                               "threads", "db_pool", "access_log", "access_log_file",
-                              "access_log_rotate_mb", "ball_seconds", "rank_refresh", "test_clock"};
+                              "access_log_rotate_mb", "ball_seconds", "rank_refresh", "test_clock", "play_seed"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";

@@ -44,6 +44,9 @@ struct Settings {
     // Lets the tests move the server's clock forward (POST /test/clock) instead of waiting; off
     // unless the operator sets it, and only on a loopback address.
     bool testClock = false;
+    // Seeds the draws of play (deals, items, spins, daily balls) into one stream, so a single
+    // player's run replays exactly; unset, each thread draws from the system's entropy.
+    std::optional<std::uint64_t> playSeed;
 
     // Notes for the log about what was generated or read (never a secret's value).
     std::vector<std::string> notes;

@@ -18,6 +18,7 @@
 #include "server/Report.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
+#include "server/api/MatchProgress.h"
 #include "server/db/Migrations.h"
 #include "server/db/Store.h"
 #include "server/db/sqlite/SqliteDamage.h"
@@ -66,6 +67,7 @@ int Run(server::Settings& settings, bool resetDamagedDb) {
     server::seed::SyncVersions(*store, std::chrono::duration_cast<std::chrono::seconds>(
                                            std::chrono::system_clock::now().time_since_epoch()).count());
 
+    if (settings.playSeed) server::SeedPlayRandom(*settings.playSeed);
     server::Api api;
     server::RegisterCommands(api);
     server::HttpServer http(api, *store, settings);

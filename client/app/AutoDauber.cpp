@@ -6,20 +6,31 @@
 #include "client/match/GameDefines.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/base/Random.h"
 
 void AutoDauber::Update() {
     if (GameDataManager::Instance().currentGameState != GameState::Playing) return;
     if (++_frames % framesBetweenLooks != 0) return;
-    if (auto* canvas = GetEngine().Find("UICanvas")) Daub(*canvas);
+    auto* canvas = GetEngine().Find("UICanvas");
+    if (!canvas) return;
+    _wrong = nullptr;
+    Daub(*canvas);
+    if (_wrong && wrongChance > 0 && engine::Random::Shared().Range(0.0f, 1.0f) < wrongChance) {
+        ++wrongTouches;
+        _wrong->GetComponent<Tarsel::Code::Infrastructure::Views::CardNumberView>()->Clicked();
+    }
 }
 
 void AutoDauber::Daub(engine::GameObject& object) {
     if (auto* cell = object.GetComponent<Tarsel::Code::Infrastructure::Views::CardNumberView>()) {
         auto* board = Tarsel::Code::Infrastructure::Core::CoreSceneObjectsLocator::Default().GeneratedNumbersManager();
         const int number = cell->GetNumber();
-        if (number != GameDefines::centerNumber && board && board->CheckIfNumberWasGenerated(number) &&
-            _touched.insert(cell).second)
+        if (number == GameDefines::centerNumber || !board) return;
+        if (!board->CheckIfNumberWasGenerated(number)) {
+            if (!_wrong) _wrong = &object;
+        } else if (_touched.insert(cell).second) {
             cell->Clicked();
+        }
         return;
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Daub(object.Child(i));

@@ -10,12 +10,16 @@ namespace engine { class GameObject; }
 class AutoDauber final : public engine::Component {
 public:
     static constexpr int framesBetweenLooks = 25;
+    // Chance at each look of also touching one number that was not called, as players slip.
+    float wrongChance = 0;
+    int wrongTouches = 0;
 
 protected:
     void Update() override;
 
 private:
     void Daub(engine::GameObject& object);
+    engine::GameObject* _wrong = nullptr;   // an uncalled number seen at this look
 
     std::set<const void*> _touched;
     int _frames = 0;

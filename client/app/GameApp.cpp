@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "client/app/AutoPlayer.h"
 #include "client/app/FirstLoadGame.h"
 #include "client/app/GameScenes.h"
 #include "client/app/GameServices.h"
@@ -176,7 +177,8 @@ int RunGame(const GameOptions& options) {
 
     // Everything the scenes reach is made before the engine and outlives it.
     auto started = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
-                                       options.adsFailToFill, *storeMode);
+                                       options.adsFailToFill, *storeMode,
+                                       options.matches > 0 ? options.seed : std::nullopt);
     if (!started) {
         spdlog::error("{}", started.ErrorText());
         std::fprintf(stderr, "bingo: %s\n", started.ErrorText().c_str());
@@ -191,6 +193,12 @@ int RunGame(const GameOptions& options) {
     engine.SetScreenSize(output);
     GameScenes::Register(engine, *backend->audio, options.match, options.autoplay);
     engine.LoadScene(GameScenes::firstScene);
+    AutoPlayer* autoPlayer = nullptr;
+    if (options.matches > 0) {
+        autoPlayer = &engine.PersistentScene().CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+        autoPlayer->matches = options.matches;
+        autoPlayer->cards = options.cards;
+    }
 
     const bool screenshot = !options.screenshot.empty();
     const auto endUs = [&]() -> std::optional<std::int64_t> {
@@ -201,6 +209,7 @@ int RunGame(const GameOptions& options) {
     int steadyFrames = 0;
     while (true) {
         if (endUs && engine.GetClock().timeUs >= *endUs) break;
+        if (autoPlayer && autoPlayer->Finished()) return autoPlayer->ExitCode();
         if (backend->window) {
             auto events = backend->window->PollEvents();
             if (events.quit) break;
@@ -218,7 +227,7 @@ int RunGame(const GameOptions& options) {
             }
         }
         // A match opened from the command line is for looking and measuring: reproducible.
-        options.match > 0 ? services->PollAwaitingServer() : services->Poll();
+        options.match > 0 || autoPlayer ? services->PollAwaitingServer() : services->Poll();
         engine.Tick(static_cast<float>(backend->clock->NextFrame()));
         // A screenshot needs only the frame it shows; the offscreen rasteriser is not free.
         if (!screenshot) engine.Render(renderer);

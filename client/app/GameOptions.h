@@ -15,6 +15,8 @@ struct GameOptions {
     bool debugLog = false;
     int match = 0;                      // cards of a match opened at once; 0: the title
     bool autoplay = false;              // that match daubs every called number by itself
+    int matches = 0;                    // with autoplay: play this many matches through the screens
+    int cards = 4;                      // the card count those matches choose
     std::optional<std::uint64_t> seed;  // none: from the system's entropy
     bool adsFailToFill = false;        // every ad request fails, for tests
     std::string storeMode = "normal";  // the sandbox store: normal, deferred or failing

@@ -21,7 +21,8 @@
 
 base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
                                                  bool virtualTime, bool adsFailToFill,
-                                                 platform::SandboxStore::Mode storeMode) {
+                                                 platform::SandboxStore::Mode storeMode,
+                                                 std::optional<std::uint64_t> serverSeed) {
     auto storage = LocalStorage::Open(dataDir);
     if (!storage) return base::Error{"cannot open the stored records in " + dataDir.string() + ": " + storage.ErrorText()};
     auto deviceId = platform::DeviceId::LoadOrCreate(dataDir);
@@ -78,7 +79,7 @@ base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::file
         services->_network->SetServerUrl(server);
         services->_serverKnown = true;
     } else {
-        services->_localServer = LocalServer::Start(dataDir, {}, virtualTime);
+        services->_localServer = LocalServer::Start(dataDir, {}, virtualTime, serverSeed);
     }
     return services;
 }

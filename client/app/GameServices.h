@@ -23,10 +23,12 @@
 class GameServices {
 public:
     // An error saying what failed when the data dir cannot hold the stored records or the device id.
-    // A local server of a run on the virtual clock is told so: its balls come faster than real time.
+    // A local server of a run on the virtual clock is told so: its balls come faster than real time;
+    // with `serverSeed` its own draws replay too.
     static base::ErrorOr<std::unique_ptr<GameServices>> Start(const std::filesystem::path& dataDir, const std::string& server,
                                                bool virtualTime = false, bool adsFailToFill = false,
-                                               platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal);
+                                               platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal,
+                                               std::optional<std::uint64_t> serverSeed = std::nullopt);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;

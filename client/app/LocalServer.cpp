@@ -72,7 +72,7 @@ bool Drain(int fd, std::string& into) {
 }  // namespace
 
 std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dataDir, std::filesystem::path program,
-                                               bool virtualTime) {
+                                               bool virtualTime, std::optional<std::uint64_t> playSeed) {
     if (program.empty()) program = ServerBesideUs();
     int pipeFds[2], errorFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -101,8 +101,11 @@ std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dat
     // Our environment, with the ball interval of a virtual clock in place of any given one.
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry)
-        if (!virtualTime || std::string_view(*entry).rfind("BINGO_BALL_SECONDS=", 0) != 0) env.emplace_back(*entry);
+        if ((!virtualTime || std::string_view(*entry).rfind("BINGO_BALL_SECONDS=", 0) != 0) &&
+            (!playSeed || std::string_view(*entry).rfind("BINGO_PLAY_SEED=", 0) != 0))
+            env.emplace_back(*entry);
     if (virtualTime) env.push_back(std::string("BINGO_BALL_SECONDS=") + virtualBallSeconds);
+    if (playSeed) env.push_back("BINGO_PLAY_SEED=" + std::to_string(*playSeed));
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);

@@ -2,7 +2,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The game server run as a child process when no server address is given: it listens on a
@@ -12,9 +14,10 @@ class LocalServer {
 public:
     // Starts `program` (bingo-server beside this executable when empty); never blocks. On a
     // virtual clock a match's balls come far faster than real time, so the server's bound on a
-    // tally by real time is set to fit (`virtualTime`).
+    // tally by real time is set to fit (`virtualTime`). `playSeed` seeds its deals and draws.
     static std::unique_ptr<LocalServer> Start(const std::filesystem::path& dataDir, std::filesystem::path program = {},
-                                              bool virtualTime = false);
+                                              bool virtualTime = false,
+                                              std::optional<std::uint64_t> playSeed = std::nullopt);
     static constexpr const char* virtualBallSeconds = "0.001";
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;

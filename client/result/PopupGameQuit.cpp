@@ -15,7 +15,7 @@
 #include "client/match/GameUtils.h"
 #include "client/net/NetRequestsMatch.h"
 #include "client/result/EntryPopups.h"
-#include "client/result/RankMerge.h"
+#include "client/result/RankMove.h"
 #include "client/result/RewardPopups.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/PopupManager.h"
@@ -317,38 +317,15 @@ engine::Routine PopupGameQuit::processShowTotalExp() {
 
 void PopupGameQuit::ShowRank() {
     auto& player = PlayerDataManager::Instance();
-    const auto& before = player.gameInfo.rank_info;
     const auto& after = flow.match->gameEndInfo->postRankInfo;
-    animationScrollItem->GetGameObject().SetActive(true);
-    _oldRank = before.my_rank;
-    _rankList = RankMerge::Build(before, after, engine::Random::Shared());
-    PacketRankInfoItem own;
-    own.rank = before.my_rank;
-    own.user_name = player.userData.nickname;
-    for (const auto& row : before.ranking_list)
-        if (row.rank == before.my_rank) own = row;
-    animationScrollItem->SetRankInfoText(own);
-    if (_rankList) {
-        rankScroll->InitScroll(*_rankList);
-        if (auto index = RankMerge::IndexOf(*_rankList, before.my_rank)) rankScroll->MoveScrollByIndex(*index, false, 0);
-    }
+    _rankMove.Show(*rankScroll, *animationScrollItem, player.gameInfo.rank_info, after, player.userData.nickname);
     // Even without a list to move through, the new board is the one the lobby shows next.
     player.gameInfo.rank_info = after;
 }
 
 engine::Routine PopupGameQuit::MoveRankScroll() {
-    auto& row = animationScrollItem->GetGameObject();
-    co_await engine::WaitTween{engine::Tweens::Scale(row, 1.1f, 0.3f)};
-    const int newRank = flow.match->gameEndInfo->postRankInfo.my_rank;
-    const float duration = std::max(0.5f, std::min(3.0f, std::abs(animationScrollItem->ShownRank() - newRank) * 0.1f));
-    if (_rankList) {
-        if (auto index = RankMerge::IndexOf(*_rankList, newRank)) {
-            rankScroll->MoveScrollByIndex(*index, true, duration);
-            animationScrollItem->ChangeValueSmooth(duration, newRank, (*_rankList)[*index].score);
-            co_await engine::WaitSeconds{duration};
-        }
-    }
-    co_await engine::WaitTween{engine::Tweens::Scale(row, 1.0f, 0.3f)};
+    co_await engine::WaitRoutine{StartRoutine(_rankMove.Play(*rankScroll, *animationScrollItem))};
+    co_await engine::WaitTween{engine::Tweens::Scale(animationScrollItem->GetGameObject(), 1.0f, 0.3f)};
 }
 
 void PopupGameQuit::CheckAndGetRankReward() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/result/MatchFlow.h"
+#include "client/result/RankMove.h"
 #include "client/result/RankScroll.h"
 #include "client/result/ResultTally.h"
 #include "client/result/RewardItemIcon.h"
@@ -99,7 +100,6 @@ private:
     int _tierBeforeNetwork = 0;
     Stage _stage = Stage::Idle;
     engine::Handle<engine::GraphicRaycaster> _popupInput;
-    std::optional<std::vector<PacketRankInfoItem>> _rankList;
-    int _oldRank = 0;
+    RankMove _rankMove;
     int _followUps = 0;
 };

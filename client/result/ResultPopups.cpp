@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/result/EntryPopups.h"
+#include "client/result/PopupChangeRank.h"
 #include "client/result/PopupGameQuit.h"
 #include "client/result/ResultParts.h"
 #include "client/result/RewardPopups.h"
@@ -169,6 +170,16 @@ engine::Template GameQuit(MatchFlow flow) {
             }};
 }
 
+engine::Template ChangeRank() {
+    return {"PopupChangeRank", [](engine::GameObject& root) {
+                auto& popup = root.AddComponent<PopupChangeRank>();
+                auto& panel = ui::PopupPanel(root, {640, 760});
+                ui::PopupTitle(panel, "Rank Up!");
+                popup.rankScroll = &AddRankScroll(panel, {{0.5f, 0.5f}, {0, -40}, {580, 520}}, 8);
+                popup.animationScrollItem = &AddOwnRow(panel, {{0.5f, 0.5f}, {0, -40}, {580, 64}});
+            }};
+}
+
 }  // namespace
 
 void ResultPopups::Register(PopupList& list, const MatchFlow& flow) {
@@ -179,4 +190,5 @@ void ResultPopups::Register(PopupList& list, const MatchFlow& flow) {
     list.Register(PopupType::PopupGetPowerUp, GetReward("PopupGetPowerUp"));
     list.Register(PopupType::PopupLevelUp, LevelUp());
     list.Register(PopupType::PopupGameResultAlert, ResultAlert());
+    list.Register(PopupType::PopupChangeRank, ChangeRank());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -35,9 +36,22 @@ void FoldLevelUp(PacketUserLevelUpInfo& into, const PacketUserLevelUpInfo& from)
 
 }  // namespace
 
-rules::Random& PlayRandom() {
+namespace {
+std::mutex seededLock;
+std::optional<rules::Random> seeded;
+}  // namespace
+
+void SeedPlayRandom(std::uint64_t seed) {
+    std::lock_guard lock(seededLock);
+    seeded.emplace(seed);
+}
+
+PlayDraw PlayRandom() {
+    std::unique_lock lock(seededLock);
+    if (seeded) return {*seeded, std::move(lock)};
+    lock.unlock();
     thread_local rules::Random rng{std::random_device{}()};
-    return rng;
+    return {rng, {}};
 }
 
 std::int64_t UnixSeconds(std::chrono::system_clock::time_point at) {

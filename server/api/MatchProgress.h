@@ -12,14 +12,27 @@
 #include "protocol/PacketUserPuzzleInfo.h"
 #include "protocol/PacketUserRankTier.h"
 #include "server/api/RankIndex.h"
+#include <mutex>
+
 #include "server/db/Store.h"
 #include "server/rules/Random.h"
 #include "server/rules/Rewards.h"
 
 namespace server {
 
-// One engine per server thread, seeded from the system's entropy.
-rules::Random& PlayRandom();
+// The engine a draw of play takes, held for the draw: one per server thread seeded from the
+// system's entropy, or with SeedPlayRandom one seeded engine shared under a lock.
+class PlayDraw {
+public:
+    PlayDraw(rules::Random& rng, std::unique_lock<std::mutex> lock) : _rng(rng), _lock(std::move(lock)) {}
+    operator rules::Random&() { return _rng; }
+
+private:
+    rules::Random& _rng;
+    std::unique_lock<std::mutex> _lock;
+};
+PlayDraw PlayRandom();
+void SeedPlayRandom(std::uint64_t seed);
 
 std::int64_t UnixSeconds(std::chrono::system_clock::time_point at);
 

@@ -23,6 +23,9 @@ std::size_t Lines(std::string_view text) { return static_cast<std::size_t>(std::
 
 AccessLog::AccessLog(std::filesystem::path path, std::size_t rotateBytes, std::size_t bufferBytes)
     : _path(std::move(path)), _rotateBytes(rotateBytes), _bufferBytes(bufferBytes) {
+    // A data dir nothing else has written to yet (a server on PostgreSQL) is made here.
+    std::error_code ignored;
+    if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ignored);
     Open();
     if (_fd < 0) throw std::runtime_error("cannot open the access log " + _path.string() + ": " + std::strerror(errno));
     _writer = std::thread([this] { Run(); });

@@ -108,4 +108,14 @@ TEST(AccessLog, GoesOnFromAnExistingFileSize) {
     EXPECT_EQ(ReadFile(path), std::string(200, 'y') + "\n");
 }
 
+TEST(AccessLog, MakesAFolderThatDoesNotExistYet) {
+    TempDir dir;
+    const auto path = dir.Path() / "data" / "logs" / "access.log";
+    {
+        AccessLog log(path, 1000);
+        log.Add("first");
+    }
+    EXPECT_EQ(ReadFile(path), "first\n");
+}
+
 }  // namespace

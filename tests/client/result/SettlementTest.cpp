@@ -3,6 +3,7 @@
 // game_start, then the popup opened as the match's end opens it, with records made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "client/net/NetRequestsAccount.h"
 #include "client/net/NetRequestsMatch.h"
 #include "client/net/NetworkManager.h"
+#include "client/result/EntryPopups.h"
 #include "client/result/PopupGameQuit.h"
 #include "client/result/ResultPopups.h"
 #include "client/ui/PopupList.h"
@@ -20,6 +22,7 @@
 #include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
+#include "protocol/JsonMapping.h"
 #include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
 
@@ -205,3 +208,44 @@ TEST_F(Settlement, ALostConnectionGivesTheTouchesBackAndChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(Settlement, TheRankBoardAfterAMatchIsTheServersAndTheStartPopupShowsIt) {
+    // The lobby's board as the lobby state brought it, before the match.
+    const auto lobbyBoard = [&] {
+        auto board = protocol::FromJson<PacketRankInfo>(
+            server->Post("lobby/game_info", {{"uid", player->userData.uid}}, token)["data"]["rank_info"]);
+        EXPECT_TRUE(board.Ok());
+        return board.Ok() ? board.Release() : PacketRankInfo{};
+    };
+    player->gameInfo.rank_info = lobbyBoard();
+    const auto ownScore = [&](const PacketRankInfo& board) {
+        for (const auto& row : board.ranking_list)
+            if (row.uid == player->userData.uid) return row.score;
+        return -1;
+    };
+    // A new player with no score yet may have no row.
+    const int scoreBefore = std::max(0, ownScore(player->gameInfo.rank_info));
+
+    auto* popup = OpenResult();
+    popup->SetPopup(Records(3, 6));
+    Pump([&] { return popup->CurrentStage() == PopupGameQuit::Stage::Done; }, 40);
+    ASSERT_EQ(popup->CurrentStage(), PopupGameQuit::Stage::Done);
+
+    const auto stored = lobbyBoard();
+    const auto& held = player->gameInfo.rank_info;
+    EXPECT_GT(stored.my_rank, 0);
+    EXPECT_EQ(held.my_rank, stored.my_rank);
+    EXPECT_EQ(ownScore(held), ownScore(stored));
+    EXPECT_EQ(ownScore(held), scoreBefore + 8) << "the match's score is on the board the lobby holds";
+
+    popup->OnClickQuit();
+    auto* start = PopupManager::Instance().Open(PopupType::PopupGameStart);
+    ASSERT_NE(start, nullptr);
+    engine.StepFrames(2);
+    const auto& shown = dynamic_cast<PopupGameStart&>(*start).rankScroll->Items();
+    ASSERT_EQ(shown.size(), stored.ranking_list.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].rank, stored.ranking_list[i].rank);
+        EXPECT_EQ(shown[i].score, stored.ranking_list[i].score);
+    }
+}
