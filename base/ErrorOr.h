@@ -56,9 +56,9 @@ using Status = ErrorOr<void>;
 // Hands a failure up to the caller with its reason, else yields the value:
 //   auto text = TRY(storage.Read(key));
 // A statement expression (g++ and clang), so the value needs no second look-up.
-#define TRY(expr)                                                   \
-    ({                                                              \
-        auto&& tryResult_ = (expr);                                 \
+#define TRY(expr)                                       \
+    ({                                                  \
+        auto&& tryResult_ = (expr);                     \
         if (!tryResult_) return tryResult_.TakeError(); \
-        tryResult_.Release();                                       \
+        tryResult_.Release();                           \
     })

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
                    "Sign in as a guest and open a match on this many cards (1 to 4) at once, skipping the title "
                    "and the lobby; with --headless, --seed, --screenshot and --at it shows or measures a match")
         ->check(CLI::Range(1, 4));
-    cli.add_flag("--autoplay", options.autoplay, "With --match: daub every called number within half a second of its call");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "With --match: daub every called number within half a second of its call");
     cli.add_option("--matches", options.matches,
                    "With --autoplay: play this many matches from the title on, touching what a player touches, "
                    "and print one JSON line per match")
@@ -28,15 +29,17 @@ int main(int argc, char** argv) {
     cli.add_option("--cards", options.cards, "With --matches: the card count each match chooses")
         ->default_val(4)
         ->check(CLI::Range(1, 4));
-    cli.add_option("--seed", options.seed, "Seed the random draws, so a run can be replayed (balls, cards' items, names)");
+    cli.add_option("--seed", options.seed,
+                   "Seed the random draws, so a run can be replayed (balls, cards' items, names)");
     cli.add_flag("--debug", options.debugLog, "Write debug lines to the log");
     cli.add_flag("--ads-no-fill", options.adsFailToFill, "Every ad fails to load, as with no ad to show");
     cli.add_option("--store-mode", options.storeMode,
                    "How the test store answers a confirmed purchase: normal, deferred (waits for an approval that "
                    "never comes in this run) or failing (declines the payment)")
         ->default_val("normal");
-    cli.footer("The game keeps its files (settings, caches, bingo.log, the local server's database in server/) in\n"
-               "$XDG_DATA_HOME/bingo, which is ~/.local/share/bingo unless XDG_DATA_HOME is set, or in --data-dir.");
+    cli.footer(
+        "The game keeps its files (settings, caches, bingo.log, the local server's database in server/) in\n"
+        "$XDG_DATA_HOME/bingo, which is ~/.local/share/bingo unless XDG_DATA_HOME is set, or in --data-dir.");
     CLI11_PARSE(cli, argc, argv);
     return GameApp::Run(options);
 }

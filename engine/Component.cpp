@@ -36,7 +36,7 @@ void Component::RefreshLive() {
     if (active && !_awoken) {
         _awoken = true;
         Call(Callback::Awake);
-        active = !_dead && _gameObject->ActiveInHierarchy();   // Awake may change either
+        active = !_dead && _gameObject->ActiveInHierarchy();  // Awake may change either
     }
     bool live = active && _enabled;
     if (live && !_live) {
@@ -64,7 +64,8 @@ void Component::Teardown() {
 }
 
 void Component::Call(Callback callback) {
-    static constexpr const char* kNames[] = {"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"};
+    static constexpr const char* kNames[] = {"Awake",      "OnEnable",  "Start",    "Update",
+                                             "LateUpdate", "OnDisable", "OnDestroy"};
     try {
         switch (callback) {
             case Callback::Awake: Awake(); break;
@@ -104,20 +105,23 @@ void Component::ReportFailure(const char* where, std::exception_ptr error) {
         what = e.what();
     } catch (...) {
     }
-    spdlog::error("{} on '{}' threw in {}: {}; the component is disabled", TypeName(), _gameObject->Path(), where, what);
+    spdlog::error("{} on '{}' threw in {}: {}; the component is disabled", TypeName(), _gameObject->Path(), where,
+                  what);
     SetEnabled(false);
 }
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     return status == 0 && demangled ? demangled.get() : mangled;
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!_live) {
-        spdlog::warn("{} on '{}': a routine cannot start while the component is inactive", TypeName(), _gameObject->Path());
+        spdlog::warn("{} on '{}': a routine cannot start while the component is inactive", TypeName(),
+                     _gameObject->Path());
         return {};
     }
     return GetEngine().Routines().Start(routine.Release(), this);
@@ -133,7 +137,8 @@ bool Component::IsRoutineRunning(RoutineId id) const { return id && GetEngine().
 
 void Component::Invoke(std::function<void()> fn, float delay, std::string key) {
     if (!_live) {
-        spdlog::warn("{} on '{}': a call cannot be scheduled while the component is inactive", TypeName(), _gameObject->Path());
+        spdlog::warn("{} on '{}': a call cannot be scheduled while the component is inactive", TypeName(),
+                     _gameObject->Path());
         return;
     }
     GetEngine().Invokes().Add(*this, std::move(fn), delay, 0, false, std::move(key));
@@ -141,7 +146,8 @@ void Component::Invoke(std::function<void()> fn, float delay, std::string key) {
 
 void Component::InvokeRepeating(std::function<void()> fn, float delay, float period, std::string key) {
     if (!_live) {
-        spdlog::warn("{} on '{}': a call cannot be scheduled while the component is inactive", TypeName(), _gameObject->Path());
+        spdlog::warn("{} on '{}': a call cannot be scheduled while the component is inactive", TypeName(),
+                     _gameObject->Path());
         return;
     }
     GetEngine().Invokes().Add(*this, std::move(fn), delay, period, true, std::move(key));

@@ -55,9 +55,12 @@ public:
     bool IsInvoking() const;
     bool IsInvoking(std::string_view key) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Logs an escaped exception with the object and component names and disables the component.
     void ReportFailure(const char* where, std::exception_ptr error);
@@ -89,17 +92,17 @@ private:
     void RefreshLive();
     void RenderBefore(RenderContext& ctx);
     void RenderAfter(RenderContext& ctx);
-    void Teardown();               // end-of-frame destruction: OnDisable, then OnDestroy
+    void Teardown();  // end-of-frame destruction: OnDisable, then OnDestroy
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
-    bool _live = false;            // OnEnable ran without a matching OnDisable
+    bool _live = false;  // OnEnable ran without a matching OnDisable
     bool _started = false;
     bool _startQueued = false;
     bool _destroyQueued = false;
-    bool _dead = false;            // torn down: never live again
-    int _routineCount = 0;         // lets Stop/Cancel skip the schedulers' scans
+    bool _dead = false;     // torn down: never live again
+    int _routineCount = 0;  // lets Stop/Cancel skip the schedulers' scans
     int _invokeCount = 0;
 };
 

@@ -62,16 +62,26 @@ void Engine::Tick(float dt) {
     _clock.unscaledTimeUs += _clock.unscaledDeltaUs;
     _clock.timeUs += _clock.deltaUs;
 
-    ++_phaseStep; DispatchInput();
-    ++_phaseStep; RunStarts();
-    ++_phaseStep; Walk(false);
-    ++_phaseStep; _routines->RunPhase(false);
-    ++_phaseStep; _invokes->RunPhase();
-    ++_phaseStep; _tweens->RunPhase();
-    ++_phaseStep; Walk(true);
-    ++_phaseStep; _routines->RunPhase(true);
-    ++_phaseStep; RunDestroys();
-    ++_phaseStep; RunSceneSwitch();
+    ++_phaseStep;
+    DispatchInput();
+    ++_phaseStep;
+    RunStarts();
+    ++_phaseStep;
+    Walk(false);
+    ++_phaseStep;
+    _routines->RunPhase(false);
+    ++_phaseStep;
+    _invokes->RunPhase();
+    ++_phaseStep;
+    _tweens->RunPhase();
+    ++_phaseStep;
+    Walk(true);
+    ++_phaseStep;
+    _routines->RunPhase(true);
+    ++_phaseStep;
+    RunDestroys();
+    ++_phaseStep;
+    RunSceneSwitch();
     _ticking = false;
 }
 
@@ -153,8 +163,10 @@ void Engine::LoadScene(const std::string& name) { LoadSceneAsync(name); }
 SceneLoad Engine::LoadSceneAsync(const std::string& name) {
     auto state = std::make_shared<SceneLoad::State>();
     state->name = name;
-    if (auto it = _builders.find(name); it != _builders.end()) state->builder = it->second;
-    else if (auto at = _asyncBuilders.find(name); at != _asyncBuilders.end()) state->asyncBuilder = at->second;
+    if (auto it = _builders.find(name); it != _builders.end())
+        state->builder = it->second;
+    else if (auto at = _asyncBuilders.find(name); at != _asyncBuilders.end())
+        state->asyncBuilder = at->second;
     else {
         spdlog::error("no scene named '{}' is registered", name);
         return {};
@@ -274,7 +286,7 @@ void Engine::Render(Renderer& renderer, Color clear) {
     // Stable: equal orders keep tree order (active scene before the persistent one).
     std::stable_sort(_drawRoots.begin(), _drawRoots.end(),
                      [](const DrawRoot& a, const DrawRoot& b) { return a.order < b.order; });
-    auto roots = _drawRoots;   // a draw hook may render a nested view
+    auto roots = _drawRoots;  // a draw hook may render a nested view
     for (const DrawRoot& r : roots) DrawObject(*r.object, r.inheritedAlpha, renderer);
     renderer.EndFrame();
 }
@@ -303,7 +315,7 @@ void Engine::DispatchInput() {
     };
     for (const auto& key : keys)
         if (key.down) _keysDown.push_back(key.key);
-    auto handlers = _inputHandlers;   // a handler may remove itself or others
+    auto handlers = _inputHandlers;  // a handler may remove itself or others
     // A handler that is a component fails like any other callback of it.
     auto guarded = [](InputHandler* h, auto&& fn) {
         try {

@@ -79,7 +79,7 @@ public:
     void PushKey(const KeyEvent& event) { _keyQueue.push_back(event); }
     void AddInputHandler(InputHandler& handler);
     void RemoveInputHandler(InputHandler& handler);
-    bool KeyWentDown(KeyCode key) const;   // in this frame's input
+    bool KeyWentDown(KeyCode key) const;  // in this frame's input
 
     // ---- schedulers (used by Component, Routine and Tween) ----
     RoutineScheduler& Routines() { return *_routines; }
@@ -124,7 +124,10 @@ private:
     std::vector<std::shared_ptr<SceneLoad::State>> _loads;
 
     std::vector<Handle<Component>> _startQueue;
-    struct Doomed { Handle<GameObject> object; Handle<Component> component; };
+    struct Doomed {
+        Handle<GameObject> object;
+        Handle<Component> component;
+    };
     std::vector<Doomed> _destroyQueue;
 
     std::vector<PointerEvent> _pointerQueue;
@@ -132,7 +135,11 @@ private:
     std::vector<KeyCode> _keysDown;
     std::vector<InputHandler*> _inputHandlers;
 
-    struct DrawRoot { GameObject* object; int order; float inheritedAlpha; };
+    struct DrawRoot {
+        GameObject* object;
+        int order;
+        float inheritedAlpha;
+    };
     std::vector<DrawRoot> _drawRoots;
 
     Engine* _previous = nullptr;

@@ -16,9 +16,7 @@ GameObject::~GameObject() = default;
 
 Engine& GameObject::GetEngine() const { return _scene->GetEngine(); }
 
-std::string GameObject::Path() const {
-    return _parent ? _parent->Path() + "/" + _name : _name;
-}
+std::string GameObject::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -59,7 +57,7 @@ std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() {
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& siblings = Siblings();
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == siblings.end()) return nullptr;   // its scene is being emptied
+    if (it == siblings.end()) return nullptr;  // its scene is being emptied
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     RectTransform::Invalidate();
@@ -135,7 +133,10 @@ GameObject* GameObject::Find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         const GameObject* next = nullptr;
         for (auto& child : node->_children)
-            if (child->_name == name && !child->_destroyQueued) { next = child.get(); break; }
+            if (child->_name == name && !child->_destroyQueued) {
+                next = child.get();
+                break;
+            }
         node = next;
     }
     return node == this ? nullptr : const_cast<GameObject*>(node);
@@ -168,9 +169,9 @@ void GameObject::RunOnDestroy() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component& c = *_components[i];
         c._dead = true;
-        c.RefreshLive();   // one that was never live has nothing to stop
+        c.RefreshLive();  // one that was never live has nothing to stop
         if (c._awoken) {
-            c._awoken = false;   // OnDestroy runs once
+            c._awoken = false;  // OnDestroy runs once
             c.Call(Component::Callback::OnDestroy);
         }
     }

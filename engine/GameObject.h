@@ -22,7 +22,6 @@ struct Template {
     std::function<void(GameObject& root)> build;
 };
 
-
 // A node of the object tree: its parent owns it (a root is owned by its Scene). Make one with
 // Scene::CreateObject, GameObject::AddChild or Instantiate; remove it with engine::Destroy.
 class GameObject final : public Object {
@@ -33,7 +32,7 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
-    std::string Path() const;   // "Root/Child/Name"
+    std::string Path() const;  // "Root/Child/Name"
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -61,12 +60,18 @@ public:
     // A descendant by "Child/Grandchild" names, inactive ones included.
     GameObject* Find(std::string_view path) const;
 
-    template <class T, class... A> T& AddComponent(A&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T, class... A>
+    T& AddComponent(A&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     std::size_t ComponentCount() const { return _components.size(); }
     Component& ComponentAt(std::size_t index) const { return *_components[index]; }
 
@@ -88,7 +93,7 @@ private:
 
     GameObject(Scene& scene, GameObject* parent, std::string name);
     void AttachComponent(std::unique_ptr<Component> component);
-    void RefreshActivation();          // recomputes this subtree and runs the transitions
+    void RefreshActivation();  // recomputes this subtree and runs the transitions
     void SetSceneRecursive(Scene& scene);
     void FindAll(std::string_view tag, std::vector<GameObject*>& out) const;
     GameObject* FindActiveChild(std::string_view name) const;
@@ -96,14 +101,14 @@ private:
     void RunOnDestroy();
     std::vector<std::unique_ptr<GameObject>>& Siblings();
     std::unique_ptr<GameObject> DetachFromParent();
-    void Teardown();                   // OnDisable down the tree, then OnDestroy children first
+    void Teardown();  // OnDisable down the tree, then OnDestroy children first
 
     // The walks over the tree are bound by memory once a scene outgrows the caches: while one
     // sibling is worked on, those a few places on are fetched in stages (the object, then its
     // component list, then its components), so their loads overlap the work. Always inlined: as
     // a call, the compiler finds it has no effect and drops it.
-    [[gnu::always_inline]] static void PrefetchAhead(const std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t i,
-                              bool withTransform);
+    [[gnu::always_inline]] static void PrefetchAhead(const std::vector<std::unique_ptr<GameObject>>& siblings,
+                                                     std::size_t i, bool withTransform);
 
     // What every frame's walks read comes first, so it shares the fewest cache lines.
     std::vector<std::unique_ptr<GameObject>> _children;
@@ -112,9 +117,9 @@ private:
     GameObject* _parent;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
-    bool _held = false;                // being built by a template: no lifecycle yet
+    bool _held = false;  // being built by a template: no lifecycle yet
     bool _destroyQueued = false;
-    bool _dead = false;                // torn down: never active again
+    bool _dead = false;  // torn down: never active again
     bool _overrideSorting = false;
     int _sortingOrder = 0;
     float _renderAlpha = 1;
@@ -123,8 +128,8 @@ private:
     std::string _tag;
 };
 
-[[gnu::always_inline]] inline void GameObject::PrefetchAhead(const std::vector<std::unique_ptr<GameObject>>& siblings, std::size_t i,
-                                      bool withTransform) {
+[[gnu::always_inline]] inline void GameObject::PrefetchAhead(const std::vector<std::unique_ptr<GameObject>>& siblings,
+                                                             std::size_t i, bool withTransform) {
     constexpr std::size_t kObject = 24, kList = 16, kComponent = 8;
     const std::size_t n = siblings.size();
     if (i + kObject < n) {
@@ -205,10 +210,17 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace engine

@@ -11,10 +11,9 @@ namespace engine {
 void InvokeScheduler::Add(Component& owner, std::function<void()> fn, float delay, float period, bool repeating,
                           std::string key) {
     const Clock& clock = _engine.GetClock();
-    auto entry = std::make_unique<Entry>(Entry{&owner, std::move(fn), std::move(key),
-                                               clock.timeUs + std::max<std::int64_t>(0, ToMicros(delay)),
-                                               std::max<std::int64_t>(0, ToMicros(period)), repeating,
-                                               clock.frameCount});
+    auto entry = std::make_unique<Entry>(
+        Entry{&owner, std::move(fn), std::move(key), clock.timeUs + std::max<std::int64_t>(0, ToMicros(delay)),
+              std::max<std::int64_t>(0, ToMicros(period)), repeating, clock.frameCount});
     ++owner._invokeCount;
     _entries.push_back(std::move(entry));
 }
@@ -33,9 +32,8 @@ void InvokeScheduler::Cancel(Component& owner, std::string_view key, bool all) {
 
 bool InvokeScheduler::IsInvoking(const Component& owner, std::string_view key, bool all) const {
     if (owner._invokeCount == 0) return false;
-    return std::any_of(_entries.begin(), _entries.end(), [&](const auto& e) {
-        return !e->dead && e->owner == &owner && (all || e->key == key);
-    });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const auto& e) { return !e->dead && e->owner == &owner && (all || e->key == key); });
 }
 
 void InvokeScheduler::RunPhase() {
@@ -45,9 +43,11 @@ void InvokeScheduler::RunPhase() {
         Entry& e = *_entries[i];
         if (e.dead || e.lastFrame >= clock.frameCount || clock.timeUs < e.dueUs) continue;
         e.lastFrame = clock.frameCount;
-        if (e.repeating) e.dueUs += e.periodUs;   // from the due time, so the period never drifts
-        else Drop(e);
-        auto fn = e.fn;   // the call may cancel its own entry
+        if (e.repeating)
+            e.dueUs += e.periodUs;  // from the due time, so the period never drifts
+        else
+            Drop(e);
+        auto fn = e.fn;  // the call may cancel its own entry
         try {
             fn();
         } catch (...) {
@@ -58,7 +58,8 @@ void InvokeScheduler::RunPhase() {
 }
 
 std::size_t InvokeScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; }));
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; }));
 }
 
 }  // namespace engine

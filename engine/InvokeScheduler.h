@@ -31,7 +31,7 @@ private:
         std::int64_t dueUs;
         std::int64_t periodUs;
         bool repeating;
-        int lastFrame;            // never fires twice in a frame, nor in the frame it was made
+        int lastFrame;  // never fires twice in a frame, nor in the frame it was made
         bool dead = false;
     };
     void Drop(Entry& entry);

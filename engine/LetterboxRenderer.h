@@ -21,11 +21,15 @@ public:
     int CreateTexture(int width, int height, const std::uint8_t* rgba) override {
         return _output.CreateTexture(width, height, rgba);
     }
-    bool RegisterFont(const std::string& name, const std::string& path) override { return _output.RegisterFont(name, path); }
+    bool RegisterFont(const std::string& name, const std::string& path) override {
+        return _output.RegisterFont(name, path);
+    }
     void BeginFrame(Color clear) override;
     void DrawSprite(const SpriteDraw& sprite) override;
     void FillRect(const Rect& rect, Color color) override { _output.FillRect(Moved(rect), color); }
-    Vec2 MeasureText(const TextStyle& style, std::string_view utf8) override { return _output.MeasureText(style, utf8); }
+    Vec2 MeasureText(const TextStyle& style, std::string_view utf8) override {
+        return _output.MeasureText(style, utf8);
+    }
     void DrawText(const TextStyle& style, std::string_view utf8, Vec2 topLeft) override;
     void PushClip(const Rect& rect) override { _output.PushClip(Moved(rect)); }
     void PopClip() override;

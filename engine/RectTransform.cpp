@@ -13,7 +13,7 @@ namespace {
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 struct ParentSpace {
-    Vec2 min;       // the parent's rectangle in its local units (y-up)
+    Vec2 min;  // the parent's rectangle in its local units (y-up)
     Vec2 size;
     Affine matrix;  // parent local -> world (y-up)
 };
@@ -21,13 +21,13 @@ struct ParentSpace {
 }  // namespace
 
 Affine Affine::Then(const Affine& l) const {
-    return {a * l.a + c * l.b, b * l.a + d * l.b, a * l.c + c * l.d, b * l.c + d * l.d,
-            a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
+    return {a * l.a + c * l.b, b * l.a + d * l.b,        a * l.c + c * l.d,
+            b * l.c + d * l.d, a * l.tx + c * l.ty + tx, b * l.tx + d * l.ty + ty};
 }
 
 Affine Affine::Inverse() const {
     float det = a * d - b * c;
-    if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};   // a zero scale maps nothing back
+    if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};  // a zero scale maps nothing back
     float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }

@@ -31,15 +31,40 @@ public:
     Vec2 LocalScale() const { return _localScale; }
     float LocalRotation() const { return _localRotation; }
 
-    void SetAnchorMin(Vec2 v) { _anchorMin = v; Touch(); }
-    void SetAnchorMax(Vec2 v) { _anchorMax = v; Touch(); }
-    void SetAnchors(Vec2 min, Vec2 max) { _anchorMin = min; _anchorMax = max; Touch(); }
-    void SetPivot(Vec2 v) { _pivot = v; Touch(); }
-    void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; Touch(); }
-    void SetSizeDelta(Vec2 v) { _sizeDelta = v; Touch(); }
-    void SetLocalScale(Vec2 v) { _localScale = v; Touch(); }
+    void SetAnchorMin(Vec2 v) {
+        _anchorMin = v;
+        Touch();
+    }
+    void SetAnchorMax(Vec2 v) {
+        _anchorMax = v;
+        Touch();
+    }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        _anchorMin = min;
+        _anchorMax = max;
+        Touch();
+    }
+    void SetPivot(Vec2 v) {
+        _pivot = v;
+        Touch();
+    }
+    void SetAnchoredPosition(Vec2 v) {
+        _anchoredPosition = v;
+        Touch();
+    }
+    void SetSizeDelta(Vec2 v) {
+        _sizeDelta = v;
+        Touch();
+    }
+    void SetLocalScale(Vec2 v) {
+        _localScale = v;
+        Touch();
+    }
     void SetLocalScale(float s) { SetLocalScale(Vec2{s, s}); }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; Touch(); }
+    void SetLocalRotation(float degrees) {
+        _localRotation = degrees;
+        Touch();
+    }
     // Sets sizeDelta so that the computed size becomes `size` with the current anchors.
     void SetSize(Vec2 size);
 
@@ -51,11 +76,11 @@ public:
     // draw it turned by WorldRotation() around the pivot (the Renderer wants clockwise degrees,
     // so pass -WorldRotation()).
     Rect WorldRect() const;
-    Vec2 WorldPosition() const;            // the pivot point
+    Vec2 WorldPosition() const;  // the pivot point
     void SetWorldPosition(Vec2 position);
     Vec2 WorldScale() const;
     float WorldRotation() const;
-    Vec2 WorldToLocal(Vec2 world) const;   // into local units around the pivot, y-up
+    Vec2 WorldToLocal(Vec2 world) const;  // into local units around the pivot, y-up
     Vec2 LocalToWorld(Vec2 local) const;
     bool ContainsWorldPoint(Vec2 world) const;
 

@@ -9,19 +9,19 @@
 namespace engine {
 
 struct SpriteDraw {
-    int texture = -1;          // from Renderer::CreateTexture
-    Rect src;                  // texels in the texture
-    Rect dst;                  // pixels in the output
-    Color tint;                // multiplies the texels; tint.a is the opacity
-    float rotationDeg = 0;     // clockwise, around pivot
-    Vec2 pivot{0.5f, 0.5f};    // 0..1 inside dst
+    int texture = -1;        // from Renderer::CreateTexture
+    Rect src;                // texels in the texture
+    Rect dst;                // pixels in the output
+    Color tint;              // multiplies the texels; tint.a is the opacity
+    float rotationDeg = 0;   // clockwise, around pivot
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 inside dst
 };
 
 struct TextStyle {
-    std::string font;          // a name given to Renderer::RegisterFont
-    float size = 32;           // pixels in the output
+    std::string font;  // a name given to Renderer::RegisterFont
+    float size = 32;   // pixels in the output
     Color color;
-    float outlineWidth = 0;    // pixels; 0 draws no outline
+    float outlineWidth = 0;  // pixels; 0 draws no outline
     Color outlineColor{0, 0, 0, 255};
     // The text as rasterised at `size`, drawn this much larger or smaller: a text whose scale
     // is moving reuses what it drew still rather than being rasterised again at every step.

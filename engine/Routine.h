@@ -22,10 +22,14 @@ struct RoutineId {
 // began. WaitSeconds{s} begun at game time t resumes in the routine phase of the first later
 // frame whose game time is >= t + s (game time advances at the start of each Tick, in whole
 // microseconds, so 350 frames of 20 ms reach exactly 7 s).
-struct WaitSeconds { float seconds = 0; };
-struct WaitSecondsRealtime { float seconds = 0; };   // unscaled time
-struct NextFrame {};                                 // the routine phase of the next frame
-struct EndOfFrame {};                                // after LateUpdate of this frame
+struct WaitSeconds {
+    float seconds = 0;
+};
+struct WaitSecondsRealtime {
+    float seconds = 0;
+};                     // unscaled time
+struct NextFrame {};   // the routine phase of the next frame
+struct EndOfFrame {};  // after LateUpdate of this frame
 // g++ 12 destroys some temporaries of a co_await expression twice (aggregates and lambdas
 // holding owning members), so the wait types below are either trivial or have constructors,
 // and a predicate may capture only pointers and references.
@@ -57,8 +61,8 @@ enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, Seconds, Secon
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
     std::int64_t targetUs = 0;
-    std::uint64_t step = 0;           // the frame phase in which the wait began
-    int frame = 0;                    // the frame in which it began
+    std::uint64_t step = 0;  // the frame phase in which the wait began
+    int frame = 0;           // the frame in which it began
     std::function<bool()> until;
     Tween tween;
     std::uint64_t routine = 0;
@@ -98,7 +102,11 @@ public:
     Routine(const Routine&) = delete;
     ~Routine();
 
-    Handle Release() { auto h = _handle; _handle = {}; return h; }
+    Handle Release() {
+        auto h = _handle;
+        _handle = {};
+        return h;
+    }
 
 private:
     explicit Routine(Handle handle) : _handle(handle) {}
@@ -116,7 +124,7 @@ struct RoutineAwaiter {
     RoutineWait wait;
     Routine::Handle nested;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(Routine::Handle self);   // false: go on without waiting
+    bool await_suspend(Routine::Handle self);  // false: go on without waiting
     void await_resume() const noexcept {}
 };
 

@@ -61,8 +61,10 @@ void RoutineScheduler::StopAll(Component& owner) {
 void RoutineScheduler::Link(Slot& slot) {
     OwnerRoutines& list = _byOwner[slot.owner];
     slot.previousOfOwner = list.last;
-    if (list.last) list.last->nextOfOwner = &slot;
-    else list.first = &slot;
+    if (list.last)
+        list.last->nextOfOwner = &slot;
+    else
+        list.first = &slot;
     list.last = &slot;
 }
 
@@ -92,8 +94,10 @@ bool RoutineScheduler::Suspend(Routine::Handle self, RoutineWait&& wait, Routine
             break;
         case WaitKind::Routine:
             if (nested) wait.routine = Start(nested, promise.owner, promise.id).value;
-            if (auto it = _byId.find(wait.routine); it != _byId.end()) it->second->waiters.push_back(promise.id);
-            else return false;
+            if (auto it = _byId.find(wait.routine); it != _byId.end())
+                it->second->waiters.push_back(promise.id);
+            else
+                return false;
             break;
         default: break;
     }
@@ -125,8 +129,10 @@ void RoutineScheduler::Resume(Slot& slot) {
     slot.handle.resume();
     --_depth;
     slot.running = false;
-    if (slot.stopRequested) Kill(slot);
-    else if (slot.handle.done()) Finish(slot);
+    if (slot.stopRequested)
+        Kill(slot);
+    else if (slot.handle.done())
+        Finish(slot);
 }
 
 void RoutineScheduler::Finish(Slot& slot) {
@@ -134,14 +140,19 @@ void RoutineScheduler::Finish(Slot& slot) {
     Component* owner = slot.owner;
     std::uint64_t id = slot.id;
     auto waiters = std::move(slot.waiters);
-    slot.nestedChild = 0;   // it has ended on its own
+    slot.nestedChild = 0;  // it has ended on its own
     Kill(slot);
     if (error) {
-        if (owner) owner->ReportFailure("a routine", error);
+        if (owner)
+            owner->ReportFailure("a routine", error);
         else {
-            try { std::rethrow_exception(error); }
-            catch (const std::exception& e) { spdlog::error("engine routine threw: {}", e.what()); }
-            catch (...) { spdlog::error("engine routine threw"); }
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                spdlog::error("engine routine threw: {}", e.what());
+            } catch (...) {
+                spdlog::error("engine routine threw");
+            }
         }
     }
     for (auto waiter : waiters) {
@@ -156,7 +167,7 @@ void RoutineScheduler::Finish(Slot& slot) {
 void RoutineScheduler::Kill(Slot& slot) {
     if (slot.dead) return;
     if (slot.running) {
-        slot.stopRequested = true;   // it cannot be freed while it runs; Resume frees it
+        slot.stopRequested = true;  // it cannot be freed while it runs; Resume frees it
         return;
     }
     slot.dead = true;

@@ -35,7 +35,7 @@ private:
         Routine::Handle handle;
         Component* owner = nullptr;
         std::uint64_t id = 0;
-        std::uint64_t nestedChild = 0;    // a WaitRoutine{F()} child, stopped with this one
+        std::uint64_t nestedChild = 0;  // a WaitRoutine{F()} child, stopped with this one
         std::vector<std::uint64_t> waiters;
         Slot* previousOfOwner = nullptr;  // the owner's routines in start order
         Slot* nextOfOwner = nullptr;
@@ -63,7 +63,7 @@ private:
     std::unordered_map<std::uint64_t, Slot*> _byId;
     std::unordered_map<const Component*, OwnerRoutines> _byOwner;
     std::uint64_t _nextId = 1;
-    int _depth = 0;   // resumes in progress; compaction waits for 0
+    int _depth = 0;  // resumes in progress; compaction waits for 0
 };
 
 }  // namespace engine

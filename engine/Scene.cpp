@@ -32,7 +32,8 @@ GameObject* FindByName(GameObject& node, std::string_view name) {
 
 GameObject* Scene::Find(std::string_view path) const {
     if (path.empty()) return nullptr;
-    if (path.front() == '/') path.remove_prefix(1);
+    if (path.front() == '/')
+        path.remove_prefix(1);
     else if (path.find('/') == std::string_view::npos) {
         // A bare name is looked for at any depth, as the game looks up "UICanvas".
         for (auto& root : _roots)

@@ -62,7 +62,7 @@ using AsyncSceneBuilder = std::function<Routine(Scene&)>;
 // The state of a scene load; Engine::LoadSceneAsync hands one out.
 class SceneLoad {
 public:
-    float Progress() const;           // 0..0.9 while building, 0.9 built and held, 1 done
+    float Progress() const;  // 0..0.9 while building, 0.9 built and held, 1 done
     bool IsDone() const;
     bool AllowSceneActivation() const;
     void SetAllowSceneActivation(bool allow);

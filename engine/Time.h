@@ -17,13 +17,15 @@ struct Clock {
 };
 
 // Reads the clock of Engine::Current(); zeros when there is no engine.
-inline std::int64_t ToMicros(double seconds) { return static_cast<std::int64_t>(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5)); }
+inline std::int64_t ToMicros(double seconds) {
+    return static_cast<std::int64_t>(seconds * 1e6 + (seconds < 0 ? -0.5 : 0.5));
+}
 
 class Time {
 public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
-    static double GameTime();        // scaled seconds since the engine started
+    static double GameTime();  // scaled seconds since the engine started
     static double UnscaledTime();
     static int FrameCount();
     static float TimeScale();

@@ -24,7 +24,7 @@ bool TweenCore::Seek(std::int64_t tUs) {
     bool forever = loops < 0 && !inSequence;
     std::int64_t full = durationUs * Plays();
     bool atEnd = !forever && p >= full;
-    if (atEnd && completed && _lastP >= full) return true;   // already shown at its end
+    if (atEnd && completed && _lastP >= full) return true;  // already shown at its end
     if (!started) {
         started = true;
         if (capture) capture();
@@ -57,18 +57,20 @@ void TweenCore::ApplyAt(std::int64_t pUs) {
         return;
     }
     if (cycle != _cycle) {
-        if (_cycle >= 0 && _cycleForward) DriveChildren(durationUs);   // finish the last pass
+        if (_cycle >= 0 && _cycleForward) DriveChildren(durationUs);  // finish the last pass
         if (forward) {
             for (auto& c : children) c.tween->completed = false;
-            if (_cycle >= 0) DriveChildren(0);                        // restart from the top
+            if (_cycle >= 0) DriveChildren(0);  // restart from the top
         }
         _cycle = cycle;
         _cycleForward = forward;
     }
     // Linear timelines stay in whole microseconds so callbacks land on the exact frame.
     std::int64_t inCycle = durationUs <= 0 ? durationUs : std::min(durationUs, pUs - cycle * durationUs);
-    if (ease == Ease::Linear) DriveChildren(forward ? inCycle : durationUs - inCycle);
-    else DriveChildren(static_cast<std::int64_t>(std::llround(Evaluate(ease, x) * static_cast<double>(durationUs))));
+    if (ease == Ease::Linear)
+        DriveChildren(forward ? inCycle : durationUs - inCycle);
+    else
+        DriveChildren(static_cast<std::int64_t>(std::llround(Evaluate(ease, x) * static_cast<double>(durationUs))));
 }
 
 void TweenCore::ApplyProgress(float x) {
@@ -95,8 +97,10 @@ void TweenCore::ForceComplete() {
         started = true;
         if (capture) capture();
     }
-    if (isSequence) DriveChildren(durationUs);
-    else ApplyProgress(1);
+    if (isSequence)
+        DriveChildren(durationUs);
+    else
+        ApplyProgress(1);
     if (onUpdate) onUpdate();
     completed = true;
     if (onComplete) onComplete();

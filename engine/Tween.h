@@ -33,8 +33,8 @@ public:
     void Pause();
     void Play();
 
-    bool IsActive() const;    // neither finished nor killed, and its target still exists
-    float Duration() const;   // one play, without the delay
+    bool IsActive() const;   // neither finished nor killed, and its target still exists
+    float Duration() const;  // one play, without the delay
     explicit operator bool() const { return _core != nullptr; }
     const std::shared_ptr<TweenCore>& Core() const { return _core; }
 
@@ -48,7 +48,7 @@ class Sequence : public Tween {
 public:
     using Tween::Tween;
     Sequence& Append(Tween tween);
-    Sequence& Join(Tween tween);              // starts with the last appended one
+    Sequence& Join(Tween tween);  // starts with the last appended one
     Sequence& Insert(float at, Tween tween);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);

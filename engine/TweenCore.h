@@ -21,22 +21,25 @@ public:
     std::int64_t durationUs = 0;
     std::int64_t delayUs = 0;
     Ease ease = Ease::OutQuad;
-    int loops = 1;                       // -1: forever
+    int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool ignoreTimeScale = false;
-    std::function<void()> capture;       // start value, once the delay has passed
-    std::function<void(float)> apply;    // eased progress
+    std::function<void()> capture;     // start value, once the delay has passed
+    std::function<void(float)> apply;  // eased progress
     std::function<void()> onComplete;
     std::function<void()> onUpdate;
 
     // Sequence content.
-    struct Child { std::shared_ptr<TweenCore> tween; std::int64_t startUs; };
+    struct Child {
+        std::shared_ptr<TweenCore> tween;
+        std::int64_t startUs;
+    };
     bool isSequence = false;
     std::vector<Child> children;
     std::int64_t lastAppendStartUs = 0;
 
     // Play state.
-    std::int64_t elapsedUs = 0;          // delay included
+    std::int64_t elapsedUs = 0;  // delay included
     int createdFrame = 0;
     bool started = false;
     bool completed = false;
@@ -57,7 +60,7 @@ public:
 
 private:
     int Plays() const { return loops < 0 ? 1 : (loops == 0 ? 1 : loops); }
-    void ApplyAt(std::int64_t pUs);      // pUs: time since the delay ended
+    void ApplyAt(std::int64_t pUs);  // pUs: time since the delay ended
     void ApplyProgress(float x);
     void DriveChildren(std::int64_t posUs);
     std::int64_t SequenceLengthUs() const;

@@ -13,9 +13,9 @@ namespace engine {
 
 void TweenManager::RunPhase() {
     const Clock& clock = _engine.GetClock();
-    std::size_t count = _tweens.size();   // tweens made during this phase start next frame
+    std::size_t count = _tweens.size();  // tweens made during this phase start next frame
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(_tweens[i + 8].get());   // bound by memory with many tweens
+        if (i + 8 < count) __builtin_prefetch(_tweens[i + 8].get());  // bound by memory with many tweens
         auto core = _tweens[i];
         if (!core->Active() || core->inSequence || core->paused) continue;
         if (core->createdFrame == clock.frameCount) continue;
@@ -45,8 +45,8 @@ int TweenManager::KillTarget(GameObject& target, bool complete) {
 }
 
 std::size_t TweenManager::Count() const {
-    return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(),
-                                                  [](const auto& t) { return t->Active() && !t->inSequence; }));
+    return static_cast<std::size_t>(
+        std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return t->Active() && !t->inSequence; }));
 }
 
 }  // namespace engine

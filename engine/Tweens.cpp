@@ -44,40 +44,50 @@ Tween Make(GameObject* target, float duration, std::function<void()> capture, st
 
 Tween Move(GameObject& target, Vec2 worldPosition, float duration) {
     RectTransform* rt = &target.GetTransform();
-    return To<Vec2>(&target, [rt] { return rt->WorldPosition(); }, [rt](Vec2 v) { rt->SetWorldPosition(v); },
-                    worldPosition, duration);
+    return To<Vec2>(
+        &target, [rt] { return rt->WorldPosition(); }, [rt](Vec2 v) { rt->SetWorldPosition(v); }, worldPosition,
+        duration);
 }
 
 Tween AnchorMove(GameObject& target, Vec2 anchoredPosition, float duration) {
     RectTransform* rt = &target.GetTransform();
-    return To<Vec2>(&target, [rt] { return rt->AnchoredPosition(); },
-                    [rt](Vec2 v) { rt->SetAnchoredPosition(v); }, anchoredPosition, duration);
+    return To<Vec2>(
+        &target, [rt] { return rt->AnchoredPosition(); }, [rt](Vec2 v) { rt->SetAnchoredPosition(v); },
+        anchoredPosition, duration);
 }
 
 Tween AnchorMoveX(GameObject& target, float x, float duration) {
     RectTransform* rt = &target.GetTransform();
-    return To<float>(&target, [rt] { return rt->AnchoredPosition().x; },
-                     [rt](float v) { rt->SetAnchoredPosition({v, rt->AnchoredPosition().y}); }, x, duration);
+    return To<float>(
+        &target, [rt] { return rt->AnchoredPosition().x; },
+        [rt](float v) {
+            rt->SetAnchoredPosition({v, rt->AnchoredPosition().y});
+        },
+        x, duration);
 }
 
 Tween AnchorMoveY(GameObject& target, float y, float duration) {
     RectTransform* rt = &target.GetTransform();
-    return To<float>(&target, [rt] { return rt->AnchoredPosition().y; },
-                     [rt](float v) { rt->SetAnchoredPosition({rt->AnchoredPosition().x, v}); }, y, duration);
+    return To<float>(
+        &target, [rt] { return rt->AnchoredPosition().y; },
+        [rt](float v) {
+            rt->SetAnchoredPosition({rt->AnchoredPosition().x, v});
+        },
+        y, duration);
 }
 
 Tween Scale(GameObject& target, Vec2 scale, float duration) {
     RectTransform* rt = &target.GetTransform();
-    return To<Vec2>(&target, [rt] { return rt->LocalScale(); }, [rt](Vec2 v) { rt->SetLocalScale(v); }, scale,
-                    duration);
+    return To<Vec2>(
+        &target, [rt] { return rt->LocalScale(); }, [rt](Vec2 v) { rt->SetLocalScale(v); }, scale, duration);
 }
 
 Tween Scale(GameObject& target, float scale, float duration) { return Scale(target, Vec2{scale, scale}, duration); }
 
 Tween Rotate(GameObject& target, float degrees, float duration) {
     RectTransform* rt = &target.GetTransform();
-    return To<float>(&target, [rt] { return rt->LocalRotation(); }, [rt](float v) { rt->SetLocalRotation(v); },
-                     degrees, duration);
+    return To<float>(
+        &target, [rt] { return rt->LocalRotation(); }, [rt](float v) { rt->SetLocalRotation(v); }, degrees, duration);
 }
 
 Tween Fade(GameObject& target, std::function<float()> getter, std::function<void(float)> setter, float alpha,

@@ -9,8 +9,8 @@ namespace platform {
 class AdNetwork {
 public:
     struct Handlers {
-        std::function<void()> rewarded;           // the video paid out
-        std::function<void()> rewardedClosed;     // the video closed, paid out or not
+        std::function<void()> rewarded;        // the video paid out
+        std::function<void()> rewardedClosed;  // the video closed, paid out or not
         std::function<void()> rewardedLoadFailed;
         std::function<void()> interstitialClosed;
     };

@@ -10,8 +10,8 @@ namespace platform {
 struct StoreProduct {
     std::string id;
     std::string title;
-    std::string price;          // the local price as decimal text, such as "0.99"
-    std::string currencyCode;   // ISO 4217
+    std::string price;         // the local price as decimal text, such as "0.99"
+    std::string currencyCode;  // ISO 4217
 };
 
 // A purchase the store completed. It stays unfinished, and is delivered again after each

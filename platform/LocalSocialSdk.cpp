@@ -21,7 +21,7 @@ std::string LocalSocialSdk::CleanName(const std::string& name) {
     std::string out;
     bool space = false;
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7F) continue;   // no control characters in a shown name
+        if (c < 0x20 || c == 0x7F) continue;  // no control characters in a shown name
         if (c == ' ') {
             space = !out.empty();
             continue;
@@ -100,7 +100,8 @@ std::string LocalSocialSdk::Proof() {
     char hex[sizeof secret * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, secret, sizeof secret);
     sodium_memzero(secret, sizeof secret);
-    if (auto kept = _prefs.Write(key, hex); !kept) spdlog::warn("social sign-in: the account's proof is not kept: {}", kept.ErrorText());
+    if (auto kept = _prefs.Write(key, hex); !kept)
+        spdlog::warn("social sign-in: the account's proof is not kept: {}", kept.ErrorText());
     return hex;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/QueuedAppEventLog.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <sstream>
@@ -37,9 +37,12 @@ std::shared_ptr<const QueuedAppEvent> EventOf(const std::string& line) {
     queued->event.valueToSum = json.value("value", 1.0f);
     const nlohmann::json params = json.value("params", nlohmann::json::object());
     for (const auto& [key, value] : params.items()) {
-        if (value.is_string()) queued->event.params[key] = value.get<std::string>();
-        else if (value.is_number_integer()) queued->event.params[key] = value.get<int>();
-        else if (value.is_number()) queued->event.params[key] = value.get<float>();
+        if (value.is_string())
+            queued->event.params[key] = value.get<std::string>();
+        else if (value.is_number_integer())
+            queued->event.params[key] = value.get<int>();
+        else if (value.is_number())
+            queued->event.params[key] = value.get<float>();
     }
     return queued;
 }

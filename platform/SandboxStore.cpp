@@ -67,7 +67,7 @@ void SandboxStore::Initialize(std::vector<StoreProduct> products) {
     _initialized = true;
     Load();
     // What was bought and never finished comes back, as a real store delivers it again.
-    const auto redelivered = _unfinished;   // a handler may finish one meanwhile
+    const auto redelivered = _unfinished;  // a handler may finish one meanwhile
     for (const auto& purchase : redelivered)
         if (handlers.purchased) handlers.purchased(purchase);
 }
@@ -79,7 +79,8 @@ std::optional<StoreProduct> SandboxStore::Product(const std::string& productId) 
 }
 
 bool SandboxStore::IsBusy(const std::string& productId) const {
-    return std::count(_asking.begin(), _asking.end(), productId) + std::count(_deferred.begin(), _deferred.end(), productId) >
+    return std::count(_asking.begin(), _asking.end(), productId) +
+               std::count(_deferred.begin(), _deferred.end(), productId) >
            0;
 }
 
@@ -154,8 +155,11 @@ void SandboxStore::Save() const {
     if (!_keeping.save) return;
     auto json = nlohmann::json::array();
     for (const auto& p : _unfinished)
-        json.push_back({{"transaction_id", p.transactionId}, {"product_id", p.productId}, {"receipt", p.receipt},
-                        {"price", p.price}, {"currency_code", p.currencyCode}});
+        json.push_back({{"transaction_id", p.transactionId},
+                        {"product_id", p.productId},
+                        {"receipt", p.receipt},
+                        {"price", p.price},
+                        {"currency_code", p.currencyCode}});
     _keeping.save(json.dump());
 }
 

@@ -54,8 +54,8 @@ private:
     Mode _mode;
     bool _initialized = false;
     std::vector<StoreProduct> _products;
-    std::vector<std::string> _asking;     // products whose dialog is up
-    std::vector<std::string> _deferred;   // products paid for, waiting for approval
+    std::vector<std::string> _asking;    // products whose dialog is up
+    std::vector<std::string> _deferred;  // products paid for, waiting for approval
     std::vector<StorePurchase> _unfinished;
 };
 

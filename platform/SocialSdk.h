@@ -5,12 +5,12 @@
 namespace platform {
 
 struct SocialLoginResult {
-    std::string error;   // empty on success
+    std::string error;  // empty on success
     bool cancelled = false;
 };
 
 struct SocialProfileResult {
-    std::string error;   // empty on success
+    std::string error;  // empty on success
     std::string name;
 };
 

@@ -10,7 +10,7 @@ namespace platform {
 class StderrCapture {
 public:
     StderrCapture();
-    ~StderrCapture();   // puts stderr back if Lines was never called
+    ~StderrCapture();  // puts stderr back if Lines was never called
     StderrCapture(const StderrCapture&) = delete;
     StderrCapture& operator=(const StderrCapture&) = delete;
 

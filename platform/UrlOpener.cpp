@@ -21,7 +21,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool Acceptable(std::string_view url) {
-    bool web = StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "mailto:");
+    bool web =
+        StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "mailto:");
     bool printable = std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > 0x20 && c != 0x7f; });
     return web && printable && url.size() <= 4096;
 }

@@ -66,8 +66,7 @@ struct PacketUserLoginInfo {
     std::optional<std::vector<PacketFriendListItem>> friend_uid_list;              // not yet asked
     std::optional<std::vector<PacketFriendListItem>> friend_requested_list;        // sent a friend request
     std::optional<std::vector<PacketFriendListItem>> friend_recommend_list;        // recommended
-    WIRE_FIELDS(user, token, friend_requested_bingo_list, friend_uid_list, friend_requested_list,
-                friend_recommend_list)
+    WIRE_FIELDS(user, token, friend_requested_bingo_list, friend_uid_list, friend_requested_list, friend_recommend_list)
 };
 
 struct PacketUserFriendList {
@@ -75,8 +74,7 @@ struct PacketUserFriendList {
     std::optional<std::vector<PacketFriendListItem>> friend_uid_list;
     std::optional<std::vector<PacketFriendListItem>> friend_requested_list;
     std::optional<std::vector<PacketFriendListItem>> friend_recommend_list;
-    WIRE_FIELDS(friend_requested_bingo_list, friend_uid_list, friend_requested_list,
-                friend_recommend_list)
+    WIRE_FIELDS(friend_requested_bingo_list, friend_uid_list, friend_requested_list, friend_recommend_list)
 };
 
 struct PacketUserInfo {

@@ -9,14 +9,33 @@
 namespace protocol::events {
 
 // The player parameters by number; the key is the name, character for character.
-inline constexpr std::array<std::string_view, 27> kCommonKeys{
-    "PLAYER_UID", "PLAYER_LOGGED_IN_AS", "DID_PLAYER_EVER_PAY", "PLAYER_DAYS_SINCE_INSTALL", "PLATFORM",
-    "PLAYER_ITEM_AMOUNT", "PLAYER_COIN", "PLAYER_TOTAL_PURCHASE_COUNT", "FIRST_TIME_PURCHASE",
-    "PLAYER_ITEM_REMAINS_FREEDAUB", "PLAYER_ITEM_REMAINS_DOUBLEDAUB", "PLAYER_ITEM_REMAINS_CHEST",
-    "PLAYER_ITEM_REMAINS_DOUBLEXP", "PLAYER_ITEM_REMAINS_DOUBLECOIN", "PLAYER_ITEM_REMAINS_INSTANWIN",
-    "PLAYER_ITEM_REMAINS_MONEYSQUARE", "PLAYER_LEVEL", "PUZZLE_COMPLETED_COUNT", "PLAYER_RANKING",
-    "PLAYER_TOTAL_SPENT_IN_DOLLAR", "PLAYER_DAYS_SINCE_LAST_PURCHASE", "BINGO_CARD_TYPE", "PUZZLE_TYPE",
-    "PLAYER_RANK_TIER", "PLAYER_DAYS_SINCE_LAST_LOGIN", "TIME_STAMP_DAY", "TIME_STAMP_TIME_IN_A_DAY"};
+inline constexpr std::array<std::string_view, 27> kCommonKeys{"PLAYER_UID",
+                                                              "PLAYER_LOGGED_IN_AS",
+                                                              "DID_PLAYER_EVER_PAY",
+                                                              "PLAYER_DAYS_SINCE_INSTALL",
+                                                              "PLATFORM",
+                                                              "PLAYER_ITEM_AMOUNT",
+                                                              "PLAYER_COIN",
+                                                              "PLAYER_TOTAL_PURCHASE_COUNT",
+                                                              "FIRST_TIME_PURCHASE",
+                                                              "PLAYER_ITEM_REMAINS_FREEDAUB",
+                                                              "PLAYER_ITEM_REMAINS_DOUBLEDAUB",
+                                                              "PLAYER_ITEM_REMAINS_CHEST",
+                                                              "PLAYER_ITEM_REMAINS_DOUBLEXP",
+                                                              "PLAYER_ITEM_REMAINS_DOUBLECOIN",
+                                                              "PLAYER_ITEM_REMAINS_INSTANWIN",
+                                                              "PLAYER_ITEM_REMAINS_MONEYSQUARE",
+                                                              "PLAYER_LEVEL",
+                                                              "PUZZLE_COMPLETED_COUNT",
+                                                              "PLAYER_RANKING",
+                                                              "PLAYER_TOTAL_SPENT_IN_DOLLAR",
+                                                              "PLAYER_DAYS_SINCE_LAST_PURCHASE",
+                                                              "BINGO_CARD_TYPE",
+                                                              "PUZZLE_TYPE",
+                                                              "PLAYER_RANK_TIER",
+                                                              "PLAYER_DAYS_SINCE_LAST_LOGIN",
+                                                              "TIME_STAMP_DAY",
+                                                              "TIME_STAMP_TIME_IN_A_DAY"};
 
 // A player parameter by its number in kCommonKeys; a list's unused places read -1.
 struct Common {

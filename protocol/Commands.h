@@ -14,8 +14,8 @@
 
 namespace protocol::commands {
 
-#define PROTOCOL_COMMAND(Name, path, needsToken, shell)                                  \
-    inline constexpr Command<ReqPacket##Name, ResPacket##Name> Name{                     \
+#define PROTOCOL_COMMAND(Name, path, needsToken, shell)              \
+    inline constexpr Command<ReqPacket##Name, ResPacket##Name> Name{ \
         {#Name, path, "ReqPacket" #Name, "ResPacket" #Name, needsToken, shell}};
 
 inline constexpr bool withoutToken = false;
@@ -59,17 +59,43 @@ PROTOCOL_COMMAND(AppEvents, "/api/v1/analytics/app_events", withToken, "")
 #undef PROTOCOL_COMMAND
 
 // Every command with its types, for code that handles them all alike.
-inline constexpr std::tuple kAll{
-    GetSpecDataVersion, GetSpecData_All, GetSpecData_Option, GetSpecData_Exp, GetSpecData_Item,
-    GetSpecData_Puzzle, GetSpecData_Spin, GetSpecData_Rank, GetSpecData_ShopCoin,
-    GetSpecData_ShopItem, GetSpecData_StarterPack, GetSpecData_Mission, UserLogin, UserInfo,
-    UserFriendList, UserAddFriend, UserMessage, UserMessageAccept, UserMessageDelete,
-    UserRequestBingo, ResetUser, GameStart, GameEnd, GamePuzzleClaim, GetDailyBingoData, CallBall,
-    GetGameInfo, LobbySpin, DailyMissionReward, BuyItem, AdReward, SetUserPayment, AppEvents};
+inline constexpr std::tuple kAll{GetSpecDataVersion,
+                                 GetSpecData_All,
+                                 GetSpecData_Option,
+                                 GetSpecData_Exp,
+                                 GetSpecData_Item,
+                                 GetSpecData_Puzzle,
+                                 GetSpecData_Spin,
+                                 GetSpecData_Rank,
+                                 GetSpecData_ShopCoin,
+                                 GetSpecData_ShopItem,
+                                 GetSpecData_StarterPack,
+                                 GetSpecData_Mission,
+                                 UserLogin,
+                                 UserInfo,
+                                 UserFriendList,
+                                 UserAddFriend,
+                                 UserMessage,
+                                 UserMessageAccept,
+                                 UserMessageDelete,
+                                 UserRequestBingo,
+                                 ResetUser,
+                                 GameStart,
+                                 GameEnd,
+                                 GamePuzzleClaim,
+                                 GetDailyBingoData,
+                                 CallBall,
+                                 GetGameInfo,
+                                 LobbySpin,
+                                 DailyMissionReward,
+                                 BuyItem,
+                                 AdReward,
+                                 SetUserPayment,
+                                 AppEvents};
 
 // The same as a plain table.
-inline constexpr auto kTable = std::apply(
-    [](const auto&... command) { return std::array<CommandInfo, sizeof...(command)>{command...}; }, kAll);
+inline constexpr auto kTable =
+    std::apply([](const auto&... command) { return std::array<CommandInfo, sizeof...(command)>{command...}; }, kAll);
 
 static_assert(kTable.size() == 33);
 

@@ -109,9 +109,7 @@ Json Write(bool value) { return value; }
 Json Write(double value) { return value; }
 Json Write(const std::string& value) { return value; }
 
-Json Write(const DateTime& value) {
-    return value ? Json(FormatDateTime(*value)) : Json(nullptr);
-}
+Json Write(const DateTime& value) { return value ? Json(FormatDateTime(*value)) : Json(nullptr); }
 
 Json Write(const Grid& value) {
     Json rows = Json::array();

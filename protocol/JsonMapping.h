@@ -31,7 +31,9 @@ struct FieldProbe {
 }  // namespace detail
 
 template <class T>
-concept WireRecord = requires(T& record, detail::FieldProbe& probe) { T::VisitFields(record, probe); };
+concept WireRecord = requires(T& record, detail::FieldProbe& probe) {
+    T::VisitFields(record, probe);
+};
 
 namespace detail {
 
@@ -40,9 +42,7 @@ namespace detail {
 inline std::string At(std::size_t index, const std::string& why) {
     return std::string("[").append(std::to_string(index)).append("]").append(why);
 }
-inline std::string At(const char* name, const std::string& why) {
-    return std::string(".").append(name).append(why);
-}
+inline std::string At(const char* name, const std::string& why) { return std::string(".").append(name).append(why); }
 
 // Each Read fails with ": why", to which the callers on the way
 // out prepend the member path (".user.user_item[2]").

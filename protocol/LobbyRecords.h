@@ -40,7 +40,7 @@ struct ReqPacketAdReward : ReqPacketBase {
 
 struct ReqPacketSetUserPayment : ReqPacketBase {
     std::string product_id;
-    int type = 0;  // 1 a coin product, 2 the starter pack, 3 any other pack
+    int type = 0;                // 1 a coin product, 2 the starter pack, 3 any other pack
     std::string receipt;         // the store's receipt, unchanged
     std::string currency_price;  // the store's local price as decimal text
     std::string currency_code;   // ISO 4217

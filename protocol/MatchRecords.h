@@ -35,8 +35,8 @@ struct ReqPacketGameEnd : ReqPacketBase {
     int add_coin = 0;  // already doubled when double-coin was active
     int puzzle_no = 0;
     std::vector<int> part_no_array;  // pieces newly unlocked; [] when none
-    WIRE_FIELDS_OF(ReqPacketBase, game_key, score, count_bingo, count_remain_turn, count_marking,
-                   item_index_list, is_double_xp, is_double_coin, add_coin, puzzle_no, part_no_array)
+    WIRE_FIELDS_OF(ReqPacketBase, game_key, score, count_bingo, count_remain_turn, count_marking, item_index_list,
+                   is_double_xp, is_double_coin, add_coin, puzzle_no, part_no_array)
 };
 
 struct ReqPacketGamePuzzleClaim : ReqPacketBase {
@@ -57,8 +57,7 @@ struct PacketGameEndInfo {
     std::vector<PacketUserPuzzleInfo> user_puzzle_info;
     PacketUserDataInfo user;
     PacketDailyMissionInfo daily_mission_info;
-    WIRE_FIELDS(user_level_up_info, user_rank_tier, postRankInfo, user_puzzle_info, user,
-                daily_mission_info)
+    WIRE_FIELDS(user_level_up_info, user_rank_tier, postRankInfo, user_puzzle_info, user, daily_mission_info)
 };
 
 struct PacketGamePuzzleClaim {
@@ -71,9 +70,9 @@ struct PacketGamePuzzleClaim {
 struct PacketDailyBingoData {
     int user_ball = 0;
     int total_bingo_count = 0;
-    protocol::Grid base_map{};    // the numbers; 99 marks the free centre
-    protocol::Grid marked_map{};  // 1 marked, 2 marked and on a completed line
-    int remain_time = 0;          // seconds until the card resets
+    protocol::Grid base_map{};                                 // the numbers; 99 marks the free centre
+    protocol::Grid marked_map{};                               // 1 marked, 2 marked and on a completed line
+    int remain_time = 0;                                       // seconds until the card resets
     std::optional<std::vector<PacketRankInfoItem>> rank_list;  // none: keep the held ranking
     WIRE_FIELDS(user_ball, total_bingo_count, base_map, marked_map, remain_time, rank_list)
 };
@@ -86,7 +85,7 @@ struct PacketCallBallRewardList {
 struct PacketCallBallData {
     int user_ball = 0;
     int ball_number = 0;
-    bool marked = false;  // false when the number's cell was marked already
+    bool marked = false;      // false when the number's cell was marked already
     int selected_row = 0;     // -1 when the number is not on the card
     int selected_column = 0;  // -1 when the number is not on the card
     int total_bingo_count = 0;
@@ -96,8 +95,8 @@ struct PacketCallBallData {
     PacketUserDataInfo user;
     std::vector<PacketCallBallRewardList> reward_array;  // one list per reward popup
     PacketDailyMissionInfo daily_mission_info;
-    WIRE_FIELDS(user_ball, ball_number, marked, selected_row, selected_column, total_bingo_count,
-                bingo_line_array, base_map, marked_map, user, reward_array, daily_mission_info)
+    WIRE_FIELDS(user_ball, ball_number, marked, selected_row, selected_column, total_bingo_count, bingo_line_array,
+                base_map, marked_map, user, reward_array, daily_mission_info)
 };
 
 // ---- answers

@@ -25,6 +25,6 @@ struct PacketGameStartInfo {
     int count_remain_bingo = 0;
     int reduce_start = 0;  // uncalled balls at or below which the room's end countdown runs
     std::vector<PacketUserItemInfo> user_item;
-    WIRE_FIELDS(game_key, bingo_data, count_user_card, count_player, count_card, count_remain_bingo,
-                reduce_start, user_item)
+    WIRE_FIELDS(game_key, bingo_data, count_user_card, count_player, count_card, count_remain_bingo, reduce_start,
+                user_item)
 };

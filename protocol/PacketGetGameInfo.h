@@ -19,7 +19,6 @@ struct PacketGetGameInfo {
     std::vector<PacketUserPuzzleInfo> user_puzzle_info;
     PacketUserRankTier user_rank_tier;
     PacketDailyMissionInfo daily_mission_info;
-    WIRE_FIELDS(is_user_free_spin, is_user_ad_spin, remain_ad_shop_coin, remain_ad_shop_item,
-                count_user_total_ad, user_spin_tier, rank_info, user_puzzle_info, user_rank_tier,
-                daily_mission_info)
+    WIRE_FIELDS(is_user_free_spin, is_user_ad_spin, remain_ad_shop_coin, remain_ad_shop_item, count_user_total_ad,
+                user_spin_tier, rank_info, user_puzzle_info, user_rank_tier, daily_mission_info)
 };

@@ -32,8 +32,7 @@ struct PacketUserDataInfo {
     protocol::DateTime reg_datetime;
     std::vector<PacketUserItemInfo> user_item;
     int user_tier = 0;  // spending tier: chooses the pack offers
-    WIRE_FIELDS(uid, fb_uid, aos_uid, ios_uid, nickname, tier, level, coin, score, total_exp,
-                count_bingo, count_game, count_card, count_mission, pay_count, pay_price, ball,
-                first_pay_datetime, last_pay_datetime, last_access_datetime, reg_datetime, user_item,
-                user_tier)
+    WIRE_FIELDS(uid, fb_uid, aos_uid, ios_uid, nickname, tier, level, coin, score, total_exp, count_bingo, count_game,
+                count_card, count_mission, pay_count, pay_price, ball, first_pay_datetime, last_pay_datetime,
+                last_access_datetime, reg_datetime, user_item, user_tier)
 };

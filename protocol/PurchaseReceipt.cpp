@@ -29,8 +29,8 @@ std::string Encode(const unsigned char* data, std::size_t size) {
 std::optional<std::string> Decode(std::string_view text) {
     std::string out(text.size(), '\0');
     std::size_t size = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
-                          nullptr, &size, nullptr, kVariant) != 0)
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                          &size, nullptr, kVariant) != 0)
         return std::nullopt;
     out.resize(size);
     return out;

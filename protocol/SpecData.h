@@ -48,6 +48,6 @@ struct SpecData {
     std::vector<SpecShopItem> specShopItem;
     std::vector<SpecStarterPack> specStarterPack;
     std::vector<SpecMission> specMission;
-    WIRE_FIELDS(specDataVersion, specOption, specItem, specPuzzle, specSpin, specExp, specRank,
-                specShopCoin, specShopItem, specStarterPack, specMission)
+    WIRE_FIELDS(specDataVersion, specOption, specItem, specPuzzle, specSpin, specExp, specRank, specShopCoin,
+                specShopItem, specStarterPack, specMission)
 };

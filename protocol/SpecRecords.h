@@ -105,8 +105,8 @@ struct ResPacketGetSpecData_All : ResPacketBase {
     std::vector<PacketSpecShopItem> shop_item;
     std::vector<PacketSpecStarterPack> shop_starter;
     std::vector<PacketSpecMission> daily_mission;
-    WIRE_FIELDS_OF(ResPacketBase, option, exp, item, puzzle, spin, rank, shop_coin, shop_item,
-                   shop_starter, daily_mission)
+    WIRE_FIELDS_OF(ResPacketBase, option, exp, item, puzzle, spin, rank, shop_coin, shop_item, shop_starter,
+                   daily_mission)
 };
 
 struct ResPacketGetSpecData_Option : ResPacketBase {

@@ -43,9 +43,9 @@ struct PacketSpecPuzzle {
     std::string puzzle_title;
     std::string puzzle_sub_title;
     int unlock_level = 0;
-    int count_bonus = 0;  // experience-bonus cells per card in a match for this puzzle
-    int max_puzzle = 0;   // pieces
-    int prob_puzzle = 0;  // percent chance that a card gets a puzzle-piece cell
+    int count_bonus = 0;     // experience-bonus cells per card in a match for this puzzle
+    int max_puzzle = 0;      // pieces
+    int prob_puzzle = 0;     // percent chance that a card gets a puzzle-piece cell
     std::string difficulty;  // "E", "N" or "H"
     int reward_type_1 = 0;
     int reward_index_1 = 0;
@@ -59,11 +59,9 @@ struct PacketSpecPuzzle {
     int reward_type_4 = 0;
     int reward_index_4 = 0;
     int reward_amount_4 = 0;
-    WIRE_FIELDS(pid, puzzle_title, puzzle_sub_title, unlock_level, count_bonus,
-                max_puzzle, prob_puzzle, difficulty, reward_type_1, reward_index_1,
-                reward_amount_1, reward_type_2, reward_index_2, reward_amount_2,
-                reward_type_3, reward_index_3, reward_amount_3, reward_type_4,
-                reward_index_4, reward_amount_4)
+    WIRE_FIELDS(pid, puzzle_title, puzzle_sub_title, unlock_level, count_bonus, max_puzzle, prob_puzzle, difficulty,
+                reward_type_1, reward_index_1, reward_amount_1, reward_type_2, reward_index_2, reward_amount_2,
+                reward_type_3, reward_index_3, reward_amount_3, reward_type_4, reward_index_4, reward_amount_4)
 };
 
 // One slot of a spin wheel; the rows of one tier share spin_type and spin_price.
@@ -96,9 +94,8 @@ struct PacketSpecRank {
     int reward_type_4 = 0;
     int reward_index_4 = 0;
     int reward_amount_4 = 0;
-    WIRE_FIELDS(rid, tier, reward_tier, rank_percent, reward_type_1, reward_index_1,
-                reward_amount_1, reward_type_2, reward_index_2, reward_amount_2,
-                reward_type_3, reward_index_3, reward_amount_3, reward_type_4,
+    WIRE_FIELDS(rid, tier, reward_tier, rank_percent, reward_type_1, reward_index_1, reward_amount_1, reward_type_2,
+                reward_index_2, reward_amount_2, reward_type_3, reward_index_3, reward_amount_3, reward_type_4,
                 reward_index_4, reward_amount_4)
 };
 
@@ -154,12 +151,10 @@ struct PacketSpecStarterPack {
     int reward_amount_8 = 0;
     double price = 0;
     int use = 0;
-    WIRE_FIELDS(sid, product_id, name, reward_type_1, reward_index_1, reward_amount_1,
-                reward_type_2, reward_index_2, reward_amount_2, reward_type_3,
-                reward_index_3, reward_amount_3, reward_type_4, reward_index_4,
-                reward_amount_4, reward_type_5, reward_index_5, reward_amount_5,
-                reward_type_6, reward_index_6, reward_amount_6, reward_type_7,
-                reward_index_7, reward_amount_7, reward_type_8, reward_index_8,
+    WIRE_FIELDS(sid, product_id, name, reward_type_1, reward_index_1, reward_amount_1, reward_type_2, reward_index_2,
+                reward_amount_2, reward_type_3, reward_index_3, reward_amount_3, reward_type_4, reward_index_4,
+                reward_amount_4, reward_type_5, reward_index_5, reward_amount_5, reward_type_6, reward_index_6,
+                reward_amount_6, reward_type_7, reward_index_7, reward_amount_7, reward_type_8, reward_index_8,
                 reward_amount_8, price, use)
 };
 
@@ -176,7 +171,6 @@ struct PacketSpecMission {
     int reward_type_3 = 0;
     int reward_index_3 = 0;
     int reward_amount_3 = 0;
-    WIRE_FIELDS(mid, mission_title, mission_goal, reward_type_1, reward_index_1,
-                reward_amount_1, reward_type_2, reward_index_2, reward_amount_2,
-                reward_type_3, reward_index_3, reward_amount_3)
+    WIRE_FIELDS(mid, mission_title, mission_goal, reward_type_1, reward_index_1, reward_amount_1, reward_type_2,
+                reward_index_2, reward_amount_2, reward_type_3, reward_index_3, reward_amount_3)
 };

@@ -21,15 +21,15 @@
 #define WIRE_FOR_EACH_AGAIN() WIRE_FOR_EACH_STEP
 #define WIRE_VISIT(member) visit(#member, self.member);
 
-#define WIRE_FIELDS(...)                                                 \
-    template <class Self, class Visitor>                                 \
-    static void VisitFields(Self& self, Visitor& visit) {                \
-        WIRE_FOR_EACH(WIRE_VISIT, __VA_ARGS__)                           \
+#define WIRE_FIELDS(...)                                  \
+    template <class Self, class Visitor>                  \
+    static void VisitFields(Self& self, Visitor& visit) { \
+        WIRE_FOR_EACH(WIRE_VISIT, __VA_ARGS__)            \
     }
 
-#define WIRE_FIELDS_OF(Base, ...)                                        \
-    template <class Self, class Visitor>                                 \
-    static void VisitFields(Self& self, Visitor& visit) {                \
-        Base::VisitFields(self, visit);                                  \
-        WIRE_FOR_EACH(WIRE_VISIT, __VA_ARGS__)                           \
+#define WIRE_FIELDS_OF(Base, ...)                         \
+    template <class Self, class Visitor>                  \
+    static void VisitFields(Self& self, Visitor& visit) { \
+        Base::VisitFields(self, visit);                   \
+        WIRE_FOR_EACH(WIRE_VISIT, __VA_ARGS__)            \
     }

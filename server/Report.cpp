@@ -42,8 +42,7 @@ double NumberParam(const std::string& paramsText, const char* key) {
 }  // namespace
 
 std::string DailyReport(Store& store, int days, std::chrono::system_clock::time_point now) {
-    const std::int64_t today =
-        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() / kDay;
+    const std::int64_t today = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() / kDay;
     const std::int64_t first = today - days + 1;
     const Params window{first * kDay, (today + 1) * kDay};
     std::map<std::int64_t, DayFigures> byDay;
@@ -63,8 +62,9 @@ std::string DailyReport(Store& store, int days, std::chrono::system_clock::time_
                                       window)) {
         auto& figures = byDay[row.Int(0)];
         const std::string name = row.Text(1);
-        (name == "SPIN_COLLECTED" ? figures.spins : name == "JIGSAW_PUZZLE_COMPLETED" ? figures.puzzles
-                                                                                       : figures.videos) = row.Int(2);
+        (name == "SPIN_COLLECTED"            ? figures.spins
+         : name == "JIGSAW_PUZZLE_COMPLETED" ? figures.puzzles
+                                             : figures.videos) = row.Int(2);
     }
     // The two figures that sit in a parameter are read from the rows themselves.
     for (const auto& row : store.Read("SELECT at / 86400, name, params FROM events WHERE at >= ? AND at < ? AND "
@@ -80,14 +80,14 @@ std::string DailyReport(Store& store, int days, std::chrono::system_clock::time_
         }
     }
 
-    std::string out = fmt::format("{:<10} {:>7} {:>5} {:>7} {:>11} {:>9} {:>9} {:>6} {:>5} {:>7}\n", "day (UTC)",
-                                  "active", "new", "matches", "cards/match", "purchases", "revenue", "videos",
-                                  "spins", "puzzles");
+    std::string out =
+        fmt::format("{:<10} {:>7} {:>5} {:>7} {:>11} {:>9} {:>9} {:>6} {:>5} {:>7}\n", "day (UTC)", "active", "new",
+                    "matches", "cards/match", "purchases", "revenue", "videos", "spins", "puzzles");
     for (const auto& [day, f] : byDay) {
         const double cardsPerMatch = f.matches ? static_cast<double>(f.cards) / static_cast<double>(f.matches) : 0;
-        out += fmt::format("{:<10} {:>7} {:>5} {:>7} {:>11.2f} {:>9} {:>9.2f} {:>6} {:>5} {:>7}\n", DayText(day),
-                           f.active, f.newPlayers, f.matches, cardsPerMatch, f.purchases, f.revenue, f.videos,
-                           f.spins, f.puzzles);
+        out +=
+            fmt::format("{:<10} {:>7} {:>5} {:>7} {:>11.2f} {:>9} {:>9.2f} {:>6} {:>5} {:>7}\n", DayText(day), f.active,
+                        f.newPlayers, f.matches, cardsPerMatch, f.purchases, f.revenue, f.videos, f.spins, f.puzzles);
     }
     return out;
 }

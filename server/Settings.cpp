@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,25 +46,36 @@ base::ErrorOr<double> Seconds(const std::string& name, const std::string& text) 
 }
 
 base::Status Apply(Settings& s, const std::string& name, const std::string& value) {
-    if (name == "port") s.port = static_cast<int>(TRY(Number(name, value, 0, 65535)));
-    else if (name == "bind") s.bind = value;
-    else if (name == "db") s.db = value;
-    else if (name == "data_dir") s.dataDir = value;
-    else if (name == "receipt_key") s.receiptKey = value;
-    else if (name == "token_pepper") s.tokenPepper = value;
-    else if (name == "admin_password") s.adminPassword = value;
+    if (name == "port")
+        s.port = static_cast<int>(TRY(Number(name, value, 0, 65535)));
+    else if (name == "bind")
+        s.bind = value;
+    else if (name == "db")
+        s.db = value;
+    else if (name == "data_dir")
+        s.dataDir = value;
+    else if (name == "receipt_key")
+        s.receiptKey = value;
+    else if (name == "token_pepper")
+        s.tokenPepper = value;
+    else if (name == "admin_password")
+        s.adminPassword = value;
     else if (name == "token_lifetime")
         s.tokenLifetime = std::chrono::seconds(TRY(Number(name, value, 1, 365LL * 24 * 3600)));
-    else if (name == "body_limit") s.bodyLimit = static_cast<std::size_t>(TRY(Number(name, value, 1024, 64 << 20)));
+    else if (name == "body_limit")
+        s.bodyLimit = static_cast<std::size_t>(TRY(Number(name, value, 1024, 64 << 20)));
     else if (name == "login_per_minute_per_device")
         s.loginPerMinutePerDevice = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "login_per_minute_per_address")
         s.loginPerMinutePerAddress = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
     else if (name == "event_batches_per_minute")
         s.eventBatchesPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000'000)));
-    else if (name == "admin_per_minute") s.adminPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000)));
-    else if (name == "request_deadline") s.requestDeadline = TRY(Seconds(name, value));
-    else if (name == "keep_alive") s.keepAlive = static_cast<int>(TRY(Number(name, value, 0, 3600)));
+    else if (name == "admin_per_minute")
+        s.adminPerMinute = static_cast<int>(TRY(Number(name, value, 1, 1'000'000)));
+    else if (name == "request_deadline")
+        s.requestDeadline = TRY(Seconds(name, value));
+    else if (name == "keep_alive")
+        s.keepAlive = static_cast<int>(TRY(Number(name, value, 0, 3600)));
     else if (name == "trusted_proxies") {
         s.trustedProxies.clear();
         std::stringstream list(value);
@@ -73,25 +84,54 @@ base::Status Apply(Settings& s, const std::string& name, const std::string& valu
             address.erase(address.find_last_not_of(' ') + 1);
             if (!address.empty()) s.trustedProxies.push_back(address);
         }
-    } else if (name == "threads") s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
-    else if (name == "db_pool") s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
-    else if (name == "access_log") s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
-    else if (name == "access_log_file") s.accessLogFile = value;
+    } else if (name == "threads")
+        s.threads = static_cast<int>(TRY(Number(name, value, 2, 4096)));
+    else if (name == "db_pool")
+        s.dbPool = static_cast<int>(TRY(Number(name, value, 1, 1024)));
+    else if (name == "access_log")
+        s.accessLog = TRY(Number(name, value, 0, 1)) == 1;
+    else if (name == "access_log_file")
+        s.accessLogFile = value;
     else if (name == "access_log_rotate_mb")
         s.accessLogRotateMb = static_cast<int>(TRY(Number(name, value, 1, 1 << 20)));
-    else if (name == "ball_seconds") s.ballSeconds = TRY(Seconds(name, value));
-    else if (name == "rank_refresh") s.rankRefreshSeconds = static_cast<int>(TRY(Number(name, value, 0, 3600)));
-    else if (name == "test_clock") s.testClock = TRY(Number(name, value, 0, 1)) == 1;
-    else if (name == "play_seed") s.playSeed = static_cast<std::uint64_t>(TRY(Number(name, value, 0, LLONG_MAX)));
-    else return base::Error{"unknown setting " + name};
+    else if (name == "ball_seconds")
+        s.ballSeconds = TRY(Seconds(name, value));
+    else if (name == "rank_refresh")
+        s.rankRefreshSeconds = static_cast<int>(TRY(Number(name, value, 0, 3600)));
+    else if (name == "test_clock")
+        s.testClock = TRY(Number(name, value, 0, 1)) == 1;
+    else if (name == "play_seed")
+        s.playSeed = static_cast<std::uint64_t>(TRY(Number(name, value, 0, LLONG_MAX)));
+    else
+        return base::Error{"unknown setting " + name};
     return {};
 }
 
-const char* const kNames[] = {"port", "bind", "db", "data_dir", "receipt_key", "token_pepper", "admin_password",
-                              "token_lifetime", "body_limit", "login_per_minute_per_device",
-                              "login_per_minute_per_address", "event_batches_per_minute", "admin_per_minute", "request_deadline", "keep_alive", "trusted_proxies",
-                              "threads", "db_pool", "access_log", "access_log_file",
-                              "access_log_rotate_mb", "ball_seconds", "rank_refresh", "test_clock", "play_seed"};
+const char* const kNames[] = {"port",
+                              "bind",
+                              "db",
+                              "data_dir",
+                              "receipt_key",
+                              "token_pepper",
+                              "admin_password",
+                              "token_lifetime",
+                              "body_limit",
+                              "login_per_minute_per_device",
+                              "login_per_minute_per_address",
+                              "event_batches_per_minute",
+                              "admin_per_minute",
+                              "request_deadline",
+                              "keep_alive",
+                              "trusted_proxies",
+                              "threads",
+                              "db_pool",
+                              "access_log",
+                              "access_log_file",
+                              "access_log_rotate_mb",
+                              "ball_seconds",
+                              "rank_refresh",
+                              "test_clock",
+                              "play_seed"};
 
 std::string EnvName(const std::string& name) {
     std::string out = "BINGO_";
@@ -109,8 +149,8 @@ std::string ReadSecret(const fs::path& path) {
     if (!in.eof() && !in) throw std::runtime_error("cannot read the secret file " + path.string());
     const std::size_t newline = std::min(text.size(), text.find('\n'));
     std::string value = Trim(text.substr(0, newline));
-    const bool hex = value.size() == kSecretHexDigits &&
-                     value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    const bool hex =
+        value.size() == kSecretHexDigits && value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
     const bool oneLine = newline == text.size() || Trim(text.substr(newline + 1)).empty();
     if (!hex || !oneLine) {
         sodium_memzero(text.data(), text.size());

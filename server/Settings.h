@@ -27,7 +27,7 @@ struct Settings {
     std::size_t bodyLimit = 64 * 1024;
     int loginPerMinutePerDevice = 10;
     int loginPerMinutePerAddress = 600;
-    int adminPerMinute = 10;  // admin password attempts per address and per player
+    int adminPerMinute = 10;         // admin password attempts per address and per player
     int eventBatchesPerMinute = 60;  // analytics batches per player
     // Balancers whose X-Forwarded-For names the client (its last entry); from anyone else the
     // header is ignored, so no client can pick the address its sign-ins count against.
@@ -37,9 +37,9 @@ struct Settings {
     int keepAlive = 5;              // seconds an idle connection is kept open for its next request
     int dbPool = 16;
     bool accessLog = true;
-    std::string accessLogFile;     // empty: access.log in dataDir
-    int accessLogRotateMb = 64;    // the file is rotated past this size
-    double ballSeconds = 7.0;  // a match's ball interval, which bounds what a tally can hold
+    std::string accessLogFile;   // empty: access.log in dataDir
+    int accessLogRotateMb = 64;  // the file is rotated past this size
+    double ballSeconds = 7.0;    // a match's ball interval, which bounds what a tally can hold
     int rankRefreshSeconds = 5;  // how old the ranking held in memory may grow; 0 reads it every time
     // Lets the tests move the server's clock forward (POST /test/clock) instead of waiting; off
     // unless the operator sets it, and only on a loopback address.

@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <sodium.h>
 
-#include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +65,8 @@ int Run(server::Settings& settings, bool resetDamagedDb) {
     int applied = server::Migrate(*store, server::EmbeddedMigrations());
     spdlog::info("{} database ready ({} migrations applied)", store->Engine(), applied);
     server::seed::SyncVersions(*store, std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch()).count());
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count());
 
     if (settings.playSeed) server::SeedPlayRandom(*settings.playSeed);
     server::Api api;
@@ -115,8 +116,9 @@ int main(int argc, char** argv) {
                  "when the SQLite file is damaged, move it aside and start with a fresh one (for the game's own "
                  "local server, never for shared data)");
     int reportDays = 7;
-    auto* report = app.add_subcommand("report", "print per UTC day: active and new players, matches, cards per "
-                                                "match, purchases and revenue, videos, spins, puzzle completions");
+    auto* report = app.add_subcommand("report",
+                                      "print per UTC day: active and new players, matches, cards per "
+                                      "match, purchases and revenue, videos, spins, puzzle completions");
     report->add_option("--days", reportDays, "how many days up to today (default 7)")->check(CLI::Range(1, 3660));
     report->fallthrough();  // --db and --config after the word report, as before it
     CLI11_PARSE(app, argc, argv);

@@ -22,8 +22,10 @@ class Widget : public Component {
 public:
     void Update() override { ++ticks; }
     void StartBlinking(int i) {
-        if (i % 2) StartRoutine(EveryFrame());
-        else StartRoutine(Every(0.1f + 0.01f * static_cast<float>(i % 7)));
+        if (i % 2)
+            StartRoutine(EveryFrame());
+        else
+            StartRoutine(Every(0.1f + 0.01f * static_cast<float>(i % 7)));
     }
     long ticks = 0;
 
@@ -139,17 +141,17 @@ int main(int argc, char** argv) {
     return bench::RunAndReport(argc, argv, [](const bench::Results& r) {
         bench::Figure("engine_frame_5000_objects", bench::At(r, "BM_Frame/5000") / 0.020, "of the 20 ms frame",
                       "< 0.05");
-        const auto frame = Interleave(7, [](bool large) {
-            return large ? FramePerObject(100'000, 0.4) : FramePerObject(1000, 0.2);
-        });
-        std::printf("# frame per object (median of 7 interleaved rounds): %.1f ns at 1,000 objects, %.1f ns at 100,000\n",
-                    frame.small * 1e9, frame.large * 1e9);
+        const auto frame =
+            Interleave(7, [](bool large) { return large ? FramePerObject(100'000, 0.4) : FramePerObject(1000, 0.2); });
+        std::printf(
+            "# frame per object (median of 7 interleaved rounds): %.1f ns at 1,000 objects, %.1f ns at 100,000\n",
+            frame.small * 1e9, frame.large * 1e9);
         bench::Figure("engine_frame_per_object_100k_vs_1k", frame.ratio, "x", "<= 1.5");
-        const auto teardown = Interleave(7, [](bool large) {
-            return large ? TeardownPerRoutine(10'000) : TeardownPerRoutine(1000);
-        });
-        std::printf("# teardown per routine (median of 7 interleaved rounds): %.0f ns at 1,000 routines, %.0f ns at 10,000\n",
-                    teardown.small * 1e9, teardown.large * 1e9);
+        const auto teardown =
+            Interleave(7, [](bool large) { return large ? TeardownPerRoutine(10'000) : TeardownPerRoutine(1000); });
+        std::printf(
+            "# teardown per routine (median of 7 interleaved rounds): %.0f ns at 1,000 routines, %.0f ns at 10,000\n",
+            teardown.small * 1e9, teardown.large * 1e9);
         bench::Figure("engine_teardown_per_routine_10k_vs_1k", teardown.ratio, "x",
                       "<= 1.5 (linear; a scan per owner would give 10)");
     });

@@ -17,9 +17,9 @@ constexpr int kWidth = 720, kHeight = 1280, kAtlas = 1024;
 constexpr double kFrameBudget = 0.020;
 
 // Where each piece of art sits in the atlas.
-constexpr engine::Rect kPanel{0, 0, 340, 400}, kCell{344, 0, 60, 60}, kBoardCell{408, 0, 40, 40},
-    kBall{452, 0, 96, 96}, kDaub{552, 0, 52, 52}, kItem{608, 0, 48, 48}, kSparkle{660, 0, 24, 24},
-    kButton{344, 100, 200, 72}, kRay{0, 404, 300, 300};
+constexpr engine::Rect kPanel{0, 0, 340, 400}, kCell{344, 0, 60, 60}, kBoardCell{408, 0, 40, 40}, kBall{452, 0, 96, 96},
+    kDaub{552, 0, 52, 52}, kItem{608, 0, 48, 48}, kSparkle{660, 0, 24, 24}, kButton{344, 100, 200, 72},
+    kRay{0, 404, 300, 300};
 
 // Soft-edged art as rasterised SVG gives it: opaque inside, a one-pixel antialiased rim,
 // transparent outside. `corner` rounds a rectangle; half the size makes a disc.

@@ -26,8 +26,14 @@ std::string SpecDownloadBody() {
     for (int i = 1; i <= 7; ++i)
         all.item.push_back({i, "Power-up " + std::to_string(i), 5 + 3 * i, "Lands on a card cell and helps you daub."});
     for (int i = 1; i <= 30; ++i) {
-        PacketSpecPuzzle p{i, "Puzzle of the harbour " + std::to_string(i), "Chapter " + std::to_string(i / 5 + 1),
-                           1 + 2 * (i - 1), 2, 16, 25, i % 3 == 0 ? "H" : i % 2 ? "E" : "N"};
+        PacketSpecPuzzle p{i,
+                           "Puzzle of the harbour " + std::to_string(i),
+                           "Chapter " + std::to_string(i / 5 + 1),
+                           1 + 2 * (i - 1),
+                           2,
+                           16,
+                           25,
+                           i % 3 == 0 ? "H" : i % 2 ? "E" : "N"};
         SetReward(p.reward_type_1, p.reward_index_1, p.reward_amount_1, i);
         SetReward(p.reward_type_2, p.reward_index_2, p.reward_amount_2, i + 1);
         all.puzzle.push_back(p);
@@ -48,8 +54,7 @@ std::string SpecDownloadBody() {
     for (int i = 1; i <= 6; ++i)
         all.shop_coin.push_back({i, "game.bingo.coins." + std::to_string(i), "Coin pile " + std::to_string(i),
                                  500 * i * i, 0.99 + 2 * (i - 1), 1});
-    for (int i = 1; i <= 6; ++i)
-        all.shop_item.push_back({i, "Power-ups x" + std::to_string(3 * i), 3 * i, 250 * i, 1});
+    for (int i = 1; i <= 6; ++i) all.shop_item.push_back({i, "Power-ups x" + std::to_string(3 * i), 3 * i, 250 * i, 1});
     for (int i = 1; i <= 5; ++i) {
         PacketSpecStarterPack p{i, "game.bingo.pack." + std::to_string(i), "Pack " + std::to_string(i)};
         SetReward(p.reward_type_1, p.reward_index_1, p.reward_amount_1, i);
@@ -79,9 +84,9 @@ std::string LobbyStateBody() {
     info.rank_info.my_rank = 312;
     info.rank_info.count_total_user = 18250;
     for (int i = 0; i < 50; ++i)
-        info.rank_info.ranking_list.push_back(
-            {"player_" + std::to_string(1000 + i), "u-" + std::to_string(77000 + i),
-             i % 3 ? "" : "fb-" + std::to_string(5550000 + i), 290 + i, 90000 - 150 * i});
+        info.rank_info.ranking_list.push_back({"player_" + std::to_string(1000 + i), "u-" + std::to_string(77000 + i),
+                                               i % 3 ? "" : "fb-" + std::to_string(5550000 + i), 290 + i,
+                                               90000 - 150 * i});
     for (int p = 1; p <= 30; ++p) {
         PacketUserPuzzleInfo puzzle{p, {}, p < 10 ? 1 : 0};
         for (int piece = 0; piece < (p < 10 ? 16 : p % 16); ++piece) puzzle.part_no_array.push_back(piece);
@@ -139,7 +144,8 @@ int main(int argc, char** argv) {
             double base = bench::At(r, parse);
             return base > 0 ? bench::At(r, records) / base : 0.0;
         };
-        bench::Figure("protocol_spec_download_vs_parse", ratio("BM_SpecDownloadRecords", "BM_SpecDownloadParse"), "x", "< 2");
+        bench::Figure("protocol_spec_download_vs_parse", ratio("BM_SpecDownloadRecords", "BM_SpecDownloadParse"), "x",
+                      "< 2");
         bench::Figure("protocol_lobby_state_vs_parse", ratio("BM_LobbyStateRecords", "BM_LobbyStateParse"), "x", "< 2");
     });
 }

@@ -99,8 +99,9 @@ LoadResult RunUnits(int port, int connections, std::chrono::milliseconds duratio
 
 LoadResult RunOpenLoop(int port, int connections, double unitsPerSecond, std::chrono::milliseconds duration,
                        std::size_t maxUnits, const LoadUnit& unit) {
-    const auto total = std::min<std::size_t>(
-        maxUnits, static_cast<std::size_t>(unitsPerSecond * std::chrono::duration<double>(duration).count()));
+    const auto total =
+        std::min<std::size_t>(maxUnits, static_cast<std::size_t>(unitsPerSecond *
+                                                                 std::chrono::duration<double>(duration).count()));
     std::atomic<std::size_t> failures{0};
     std::mutex mutex;
     std::vector<double> latencies;
@@ -131,7 +132,8 @@ LoadResult RunOpenLoop(int port, int connections, double unitsPerSecond, std::ch
 }
 
 BareServer::BareServer(const std::string& body, int threads) {
-    _bodyFile = (std::filesystem::temp_directory_path() / ("bingo-bare-" + std::to_string(getpid()) + ".json")).string();
+    _bodyFile =
+        (std::filesystem::temp_directory_path() / ("bingo-bare-" + std::to_string(getpid()) + ".json")).string();
     std::ofstream(_bodyFile) << body;
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe failed");
@@ -148,8 +150,8 @@ BareServer::BareServer(const std::string& body, int threads) {
     close(out[1]);
     FILE* in = fdopen(out[0], "r");
     char line[128] = {};
-    const bool started = in && std::fgets(line, sizeof line, in) &&
-                         std::sscanf(line, "listening on 127.0.0.1:%d", &_port) == 1;
+    const bool started =
+        in && std::fgets(line, sizeof line, in) && std::sscanf(line, "listening on 127.0.0.1:%d", &_port) == 1;
     if (in) std::fclose(in);
     if (!started) {
         kill(_pid, SIGKILL);

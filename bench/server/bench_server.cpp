@@ -16,9 +16,9 @@
 #include "bench/common/BenchReport.h"
 #include "bench/server/LoadClient.h"
 #include "server/db/Store.h"
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/PgCluster.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/kit/TempDir.h"
 
 using bench_server::LoadRequest;
 using bench_server::LoadResult;
@@ -53,7 +53,7 @@ struct Measured {
     double maxSeconds = 0;
     double residentBytes = 0;  // ranked runs only
 };
-std::map<std::string, Measured> measured;  // by figure stem, e.g. "info_sqlite", "pair_50_sqlite"
+std::map<std::string, Measured> measured;        // by figure stem, e.g. "info_sqlite", "pair_50_sqlite"
 std::unique_ptr<bench_server::BareServer> bare;  // started with the first real `user/info` answer
 
 std::map<std::string, std::string> BenchEnv() {
@@ -62,7 +62,7 @@ std::map<std::string, std::string> BenchEnv() {
     env["BINGO_DB_POOL"] = "16";  // the default: about the cores the database has (server/README.md)
     env["BINGO_LOGIN_PER_MINUTE_PER_ADDRESS"] = "1000000000";
     env["BINGO_BALL_SECONDS"] = "0.001";  // a match of a few milliseconds may claim its tally
-    env.erase("BINGO_RANK_REFRESH");  // the ranking held as a server holds it
+    env.erase("BINGO_RANK_REFRESH");      // the ranking held as a server holds it
     return env;
 }
 
@@ -76,8 +76,12 @@ void Record(benchmark::State& state, const std::string& name, const LoadResult& 
     }
     state.SetIterationTime(result.seconds / static_cast<double>(result.requests));
     const double units = static_cast<double>(result.requests + result.failures);
-    measured[name] = {result.PerSecond() * requestsPerUnit, result.p50Seconds, result.p99Seconds,
-                      static_cast<double>(result.failures) / units, 0, result.maxSeconds};
+    measured[name] = {result.PerSecond() * requestsPerUnit,
+                      result.p50Seconds,
+                      result.p99Seconds,
+                      static_cast<double>(result.failures) / units,
+                      0,
+                      result.maxSeconds};
 }
 
 double Median(std::vector<double> values) {
@@ -105,8 +109,9 @@ std::pair<LoadResult, double> InfoLoad(const ServerProcess& server) {
     std::vector<LoadRequest> requests;
     for (const auto& player : SignInPlayers(server, "bench-info-"))
         requests.push_back({"/api/v1/user/info", nlohmann::json{{"uid", player.uid}}.dump(), player.token});
-    if (!bare) bare = std::make_unique<bench_server::BareServer>(
-                   server.PostRaw("user/info", requests[0].body, requests[0].token).body, 128);
+    if (!bare)
+        bare = std::make_unique<bench_server::BareServer>(
+            server.PostRaw("user/info", requests[0].body, requests[0].token).body, 128);
     auto next = [&](int c, std::size_t) { return requests[static_cast<std::size_t>(c)]; };
     RunLoad(bare->Port(), kConnections, kWarmUp, kMaxRequests, next);
     RunLoad(server.Port(), kConnections, kWarmUp, kMaxRequests, next);
@@ -133,10 +138,17 @@ bench_server::LoadUnit PairUnit(const std::vector<Player>& players) {
         std::string started;
         if (!bench_server::Send(client, {"/api/v1/game/game_start", startBody, token}, &started)) return false;
         auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
-        nlohmann::json end{{"game_key", key},          {"score", 0},          {"count_bingo", 0},
-                           {"count_remain_turn", 0},   {"count_marking", 4},  {"item_index_list", nlohmann::json::array()},
-                           {"is_double_xp", 0},        {"is_double_coin", 0}, {"add_coin", 0},
-                           {"puzzle_no", 1},           {"part_no_array", nlohmann::json::array()}};
+        nlohmann::json end{{"game_key", key},
+                           {"score", 0},
+                           {"count_bingo", 0},
+                           {"count_remain_turn", 0},
+                           {"count_marking", 4},
+                           {"item_index_list", nlohmann::json::array()},
+                           {"is_double_xp", 0},
+                           {"is_double_coin", 0},
+                           {"add_coin", 0},
+                           {"puzzle_no", 1},
+                           {"part_no_array", nlohmann::json::array()}};
         return bench_server::Send(client, {"/api/v1/game/game_end", end.dump(), token});
     };
 }
@@ -169,19 +181,23 @@ void SeedPlayers(const std::string& url, int players, bool owning) {
     auto store = server::Store::Open(url, 1);
     const std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::string numbers = "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                std::to_string(players) + ") ";
+    const std::string numbers =
+        "WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(players) + ") ";
     store->Write([&](server::Tx& tx) {
-        tx.Exec("INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, score, last_access_at, "
-                "reg_at) " + numbers +
-                    "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, (i * 7919) % 50000, CAST(? AS BIGINT) - i, "
-                    "CAST(? AS BIGINT) - i FROM n",
-                {now, now});
+        tx.Exec(
+            "INSERT INTO players (uid, social_type, social_id, fb_uid, nickname, coin, ball, score, last_access_at, "
+            "reg_at) " +
+                numbers +
+                "SELECT 1000000 + i, 1, 'seed-' || i, '', 'Seed ' || i, 1000, 5, (i * 7919) % 50000, CAST(? AS BIGINT) "
+                "- i, "
+                "CAST(? AS BIGINT) - i FROM n",
+            {now, now});
         if (owning) {
             tx.Exec("INSERT INTO player_items (uid, item_idx, count) " + numbers +
                     ", k (idx) AS (SELECT 1 UNION ALL SELECT idx + 1 FROM k WHERE idx < 7) "
                     "SELECT 1000000 + i, idx, 3 FROM n, k");
-            tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers + "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
+            tx.Exec("INSERT INTO tokens (hash, uid, expires_at) " + numbers +
+                        "SELECT 'seed-' || i, 1000000 + i, ? FROM n",
                     {now + 3600});
         }
         tx.Exec("ANALYZE");
@@ -240,7 +256,9 @@ void BM_GuestSignupSqlite(benchmark::State& state) {
         ServerProcess server(SqliteUrl(dir), dir.Path(), BenchEnv());
         auto next = [](int c, std::size_t n) {
             nlohmann::json body{{"device_id", "bench-" + std::to_string(c) + "-" + std::to_string(n)},
-                                {"social_type", 1}, {"platform", "android"}, {"uid", "10002"}};
+                                {"social_type", 1},
+                                {"platform", "android"},
+                                {"uid", "10002"}};
             return LoadRequest{"/api/v1/user/login", body.dump(), ""};
         };
         Record(state, "signup_sqlite", RunLoad(server.Port(), kConnections, kRun, kMaxRequests, next));
@@ -261,7 +279,8 @@ void BM_RankedSqlite(benchmark::State& state) {
         const auto unit = PairUnit(players);
         bench_server::RunUnits(server.Port(), kConnections, kWarmUp, kMaxRequests, unit);
         const std::string name = "ranked_" + std::to_string(ranked);
-        Record(state, name, bench_server::RunOpenLoop(server.Port(), kConnections, kRankedPairRate, kRun, kMaxRequests, unit));
+        Record(state, name,
+               bench_server::RunOpenLoop(server.Port(), kConnections, kRankedPairRate, kRun, kMaxRequests, unit));
         measured[name].residentBytes = static_cast<double>(server.ResidentBytes());
     }
 }
@@ -283,9 +302,12 @@ void BM_EventBatchesSqlite(benchmark::State& state) {
                                   {"name", "BINGO_STARTED"},
                                   {"value", 1},
                                   {"at", "2024-03-06T10:00:00Z"},
-                                  {"params", {{"PLAYER_UID", players[static_cast<std::size_t>(c)].uid},
-                                              {"PLATFORM", "Mobile Android"}, {"PLAYER_LEVEL", 7},
-                                              {"BINGO_CARD_TYPE", 4}, {"PUZZLE_TYPE", "Sunny Farm"}}}});
+                                  {"params",
+                                   {{"PLAYER_UID", players[static_cast<std::size_t>(c)].uid},
+                                    {"PLATFORM", "Mobile Android"},
+                                    {"PLAYER_LEVEL", 7},
+                                    {"BINGO_CARD_TYPE", 4},
+                                    {"PUZZLE_TYPE", "Sunny Farm"}}}});
             nlohmann::json body{{"source", "bench-" + std::to_string(c)}, {"dropped", 0}, {"events", events}};
             return LoadRequest{"/api/v1/analytics/app_events", body.dump(), players[static_cast<std::size_t>(c)].token};
         };
@@ -320,7 +342,8 @@ void Print(const bench::Results&) {
         bench::Figure("server_info_failed" + tail, info->second.failed, "of requests", "0");
         // The pair's closed-loop maximum: what the open-loop loads are fractions of.
         const double pairs = match->second.requestsPerSecond / 2;
-        std::printf("# match pairs %s %.0f /s (%.0f req/s) closed loop\n", stem, pairs, match->second.requestsPerSecond);
+        std::printf("# match pairs %s %.0f /s (%.0f req/s) closed loop\n", stem, pairs,
+                    match->second.requestsPerSecond);
         bench::Figure("server_match_failed" + tail, match->second.failed, "of pairs", "0");
         for (int percent : kOpenLoads) {
             auto it = measured.find("pair_" + std::to_string(percent) + tail);
@@ -347,10 +370,11 @@ void Print(const bench::Results&) {
         auto it = measured.find(std::string("ranked_") + count);
         if (it == measured.end() || none == measured.end()) continue;
         const auto& r = it->second;
-        std::printf("# %s ranked: pairs at %.0f/s p50 %.2f ms, p99 %.2f ms, slowest %.2f ms (none ranked: p99 %.2f ms, "
-                    "slowest %.2f ms), server %.0f MB resident\n",
-                    count, kRankedPairRate, r.p50Seconds * 1000, r.p99Seconds * 1000, r.maxSeconds * 1000,
-                    none->second.p99Seconds * 1000, none->second.maxSeconds * 1000, r.residentBytes / 1e6);
+        std::printf(
+            "# %s ranked: pairs at %.0f/s p50 %.2f ms, p99 %.2f ms, slowest %.2f ms (none ranked: p99 %.2f ms, "
+            "slowest %.2f ms), server %.0f MB resident\n",
+            count, kRankedPairRate, r.p50Seconds * 1000, r.p99Seconds * 1000, r.maxSeconds * 1000,
+            none->second.p99Seconds * 1000, none->second.maxSeconds * 1000, r.residentBytes / 1e6);
         const std::string tail = std::string("_") + count + "_ranked_sqlite";
         bench::Figure("server_rss" + tail, r.residentBytes / kRssBudget, "of 300 MB", "<= 1");
         // The slowest settlement past the usual worst one (the p99 with no one ranked).

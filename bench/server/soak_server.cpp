@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "bench/server/LoadClient.h"
+#include "tests/kit/TempDir.h"
 #include "tests/server/harness/PgCluster.h"
 #include "tests/server/harness/ServerProcess.h"
-#include "tests/kit/TempDir.h"
 
 using testing_server::ServerProcess;
 
@@ -70,10 +70,17 @@ bool Match(httplib::Client& client, const Player& player) {
     if (!failures.Send(client, {"/api/v1/game/game_start", R"({"count_user_card":4})", player.token}, &started))
         return false;
     auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
-    nlohmann::json end{{"game_key", key},        {"score", 0},          {"count_bingo", 0},
-                       {"count_remain_turn", 0}, {"count_marking", 4},  {"item_index_list", nlohmann::json::array()},
-                       {"is_double_xp", 0},      {"is_double_coin", 0}, {"add_coin", 0},
-                       {"puzzle_no", 1},         {"part_no_array", nlohmann::json::array()}};
+    nlohmann::json end{{"game_key", key},
+                       {"score", 0},
+                       {"count_bingo", 0},
+                       {"count_remain_turn", 0},
+                       {"count_marking", 4},
+                       {"item_index_list", nlohmann::json::array()},
+                       {"is_double_xp", 0},
+                       {"is_double_coin", 0},
+                       {"add_coin", 0},
+                       {"puzzle_no", 1},
+                       {"part_no_array", nlohmann::json::array()}};
     return failures.Send(client, {"/api/v1/game/game_end", end.dump(), player.token});
 }
 
@@ -124,16 +131,15 @@ int main(int argc, char** argv) {
     auto unit = [&](httplib::Client& client, int c, std::size_t n) {
         const Player& me = players[static_cast<std::size_t>(c)];
         switch (n % 8) {
-        case 0: {
-            nlohmann::json login{{"device_id", "soak-" + std::to_string(c) + "-" + std::to_string(n)},
-                                 {"social_type", 1}};
-            return failures.Send(client, {"/api/v1/user/login", login.dump(), ""});
-        }
-        case 3:
-        case 6:
-            return Match(client, me);
-        default:
-            return failures.Send(client, {"/api/v1/user/info", nlohmann::json{{"uid", me.uid}}.dump(), me.token});
+            case 0: {
+                nlohmann::json login{{"device_id", "soak-" + std::to_string(c) + "-" + std::to_string(n)},
+                                     {"social_type", 1}};
+                return failures.Send(client, {"/api/v1/user/login", login.dump(), ""});
+            }
+            case 3:
+            case 6: return Match(client, me);
+            default:
+                return failures.Send(client, {"/api/v1/user/info", nlohmann::json{{"uid", me.uid}}.dump(), me.token});
         }
     };
     auto result = bench_server::RunUnits(server.Port(), kConnections, std::chrono::minutes(minutes),

@@ -1,7 +1,7 @@
 #include "client/analytics/AppEventCommonParameters.h"
 
-#include <ctime>
 #include <spdlog/fmt/fmt.h>
+#include <ctime>
 
 #include "client/data/PlayerDataManager.h"
 #include "client/data/SpecDataManager.h"
@@ -53,7 +53,8 @@ int AppEventCommonParameters::GetDurationAfterPrevAccess() const {
 
 void AppEventCommonParameters::SetCommonParamList(platform::AppEventParams& params,
                                                   const protocol::events::EventSpec& event) const {
-    for (std::size_t i = 0; i < event.CommonCount(); ++i) SetParam(params, static_cast<ParamType>(event.common[i].index));
+    for (std::size_t i = 0; i < event.CommonCount(); ++i)
+        SetParam(params, static_cast<ParamType>(event.common[i].index));
 }
 
 void AppEventCommonParameters::SetParam(platform::AppEventParams& params, ParamType type) const {
@@ -83,7 +84,8 @@ void AppEventCommonParameters::SetParam(platform::AppEventParams& params, ParamT
         case ParamType::PLAYER_ITEM_REMAINS_DOUBLECOIN:
         case ParamType::PLAYER_ITEM_REMAINS_INSTANWIN:
         case ParamType::PLAYER_ITEM_REMAINS_MONEYSQUARE:
-            value = player.GetItemCount(static_cast<int>(type) - static_cast<int>(ParamType::PLAYER_ITEM_REMAINS_FREEDAUB) + 1);
+            value = player.GetItemCount(static_cast<int>(type) -
+                                        static_cast<int>(ParamType::PLAYER_ITEM_REMAINS_FREEDAUB) + 1);
             break;
         case ParamType::PLAYER_LEVEL: value = user.level; break;
         case ParamType::PUZZLE_COMPLETED_COUNT: value = player.GetCompletedPuzzleCount(); break;
@@ -91,8 +93,10 @@ void AppEventCommonParameters::SetParam(platform::AppEventParams& params, ParamT
         case ParamType::PLAYER_TOTAL_SPENT_IN_DOLLAR: value = static_cast<float>(user.pay_price); break;
         case ParamType::PLAYER_DAYS_SINCE_LAST_PURCHASE: value = GetDurationAfterLastPay(); break;
         case ParamType::BINGO_CARD_TYPE:
-            if (InMatchScene()) value = static_cast<int>(_sources.match->bingoCardsLayout);
-            else value = std::string("N/A");
+            if (InMatchScene())
+                value = static_cast<int>(_sources.match->bingoCardsLayout);
+            else
+                value = std::string("N/A");
             break;
         case ParamType::PUZZLE_TYPE: {
             const SpecPuzzle* puzzle =

@@ -7,16 +7,35 @@
 
 // The enumerations whose member names the events carry as values (through LogTypeText).
 enum class AdWatchingAccessedBy : std::int32_t {
-    Coin_Shop = 0, Item_Shop = 1, Daily_Spin = 2, LevelUp_Popup = 3, Game_Start_Popup = 4, No_BingoBall_Popup = 5 };
+    Coin_Shop = 0,
+    Item_Shop = 1,
+    Daily_Spin = 2,
+    LevelUp_Popup = 3,
+    Game_Start_Popup = 4,
+    No_BingoBall_Popup = 5
+};
 enum class LobbySpinAccessedBy : std::int32_t { Automatic_Popup = 0, Icon_in_Lobby = 1, ETC = 2 };
 enum class FacebookLoginWhere : std::int32_t { Title = 0, SettingUI = 1, ETC = 2 };
 enum class CoinConsumedBy : std::int32_t { Daily_Spin = 0, PowerUpItem = 1 };
 enum class ScoreEarnedBy : std::int32_t { NULL_ = 0, Daily_Spin = 1, Bingo_Result = 2, Etc = 3 };
 enum class AppEventItemType : std::int32_t {
-    FreeDaub = 1, DoubleDaub = 2, Chest = 3, DoubleXP = 4, DoubleCoin = 5, InstantWin = 6, MoneySquare = 7 };
+    FreeDaub = 1,
+    DoubleDaub = 2,
+    Chest = 3,
+    DoubleXP = 4,
+    DoubleCoin = 5,
+    InstantWin = 6,
+    MoneySquare = 7
+};
 enum class ItemEarnedBy : std::int32_t {
-    NULL_ = 0, Purchased_with_Coins = 1, Daily_Spin = 2, Package_Product = 3, LevelUp_Reward = 4,
-    Puzzle_Completed_Reward = 5, Ranking_Tier_Reward = 6 };
+    NULL_ = 0,
+    Purchased_with_Coins = 1,
+    Daily_Spin = 2,
+    Package_Product = 3,
+    LevelUp_Reward = 4,
+    Puzzle_Completed_Reward = 5,
+    Ranking_Tier_Reward = 6
+};
 enum class LevelUpWhere : std::int32_t { NULL_ = 0, DailySpin = 1, GameClear = 2 };
 // How the coin shop was opened; the shop screens keep it for the purchase event.
 enum class ShopHowToOpen : std::int32_t { Daily_Spin = 0, Buy_PowerUP = 1, Automatic_Popup = 2, NULL_ = 3 };
@@ -24,10 +43,10 @@ enum class ShopHowToOpen : std::int32_t { Daily_Spin = 0, Buy_PowerUP = 1, Autom
 // The members by number, under their names ("NULL" for the member that C++ spells NULL_).
 template <class E>
 struct EnumMembers;
-#define APP_EVENT_MEMBERS(E, ...)                                                        \
-    template <>                                                                          \
-    struct EnumMembers<E> {                                                              \
-        static constexpr std::pair<int, std::string_view> list[] = {__VA_ARGS__};        \
+#define APP_EVENT_MEMBERS(E, ...)                                                 \
+    template <>                                                                   \
+    struct EnumMembers<E> {                                                       \
+        static constexpr std::pair<int, std::string_view> list[] = {__VA_ARGS__}; \
     };
 APP_EVENT_MEMBERS(AdWatchingAccessedBy, {0, "Coin_Shop"}, {1, "Item_Shop"}, {2, "Daily_Spin"}, {3, "LevelUp_Popup"},
                   {4, "Game_Start_Popup"}, {5, "No_BingoBall_Popup"})

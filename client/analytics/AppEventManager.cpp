@@ -44,7 +44,9 @@ int AppEventManager::FriendCount() const {
     return static_cast<int>(player.friend_uid_list.size() + player.friend_requested_bingo_list.size());
 }
 
-void AppEventManager::SendAppEventFriendsCall() { Send("FRIENDS_CALL", 1, {{"PLAYER_NUMBER_OF_FRINEDS", FriendCount()}}); }
+void AppEventManager::SendAppEventFriendsCall() {
+    Send("FRIENDS_CALL", 1, {{"PLAYER_NUMBER_OF_FRINEDS", FriendCount()}});
+}
 
 void AppEventManager::SendAppEventFriendsAccept() {
     Send("FRIENDS_ACCEPT", 1, {{"PLAYER_NUMBER_OF_FRINEDS", FriendCount()}});
@@ -148,12 +150,11 @@ void AppEventManager::SendAppEventFacebookLogin(FacebookLoginWhere where) {
 void AppEventManager::SendAppEventSpinCollect(int spinType, int spinPrice, int rewardType, int rewardIndex,
                                               int rewardAmount, LobbySpinAccessedBy accessedBy) {
     static constexpr const char* kCost[] = {"Free", "Coin", "AD"};
-    platform::AppEventParams own{
-        {"SPIN_COST", std::string(spinType >= 0 && spinType <= 2 ? kCost[spinType] : "etc")},
-        {"SPIN_COIN", spinType == 1 ? spinPrice : 0},
-        {"STEP_TIER", spinType == 0 ? 0 : _common.Player().gameInfo.user_spin_tier},
-        {"REWARD_AMOUNT", rewardAmount},
-        {"ACCESSED_BY", LogTypeText(accessedBy)}};
+    platform::AppEventParams own{{"SPIN_COST", std::string(spinType >= 0 && spinType <= 2 ? kCost[spinType] : "etc")},
+                                 {"SPIN_COIN", spinType == 1 ? spinPrice : 0},
+                                 {"STEP_TIER", spinType == 0 ? 0 : _common.Player().gameInfo.user_spin_tier},
+                                 {"REWARD_AMOUNT", rewardAmount},
+                                 {"ACCESSED_BY", LogTypeText(accessedBy)}};
     if (rewardType == 3) {
         own["REWARD_TYPE"] = std::string("exp");
         own["REWARD_INDEX"] = 8;
@@ -185,7 +186,8 @@ void AppEventManager::SendAppEventPuzzlePieceUnlocked(int pieceIndex, int heldAf
 
 void AppEventManager::SendAppEventRewards(const std::vector<PacketCommonReward>& rewards, ItemEarnedBy by) {
     for (const auto& reward : rewards) {
-        if (reward.reward_type == protocol::RewardType::Coin) SendAppEventCoinEarned(reward.reward_amount, by);
+        if (reward.reward_type == protocol::RewardType::Coin)
+            SendAppEventCoinEarned(reward.reward_amount, by);
         else if (reward.reward_type == protocol::RewardType::PowerUp)
             SendAppEventIngameItemEarned(reward.reward_index, reward.reward_amount, by);
     }

@@ -37,7 +37,9 @@ platform::AppEventSender Sender() {
                 // A refused batch is refused for good (unknown event, too large); a busy
                 // server, a lapsed token or a server fault may pass.
                 const bool later = answer.code == 2 || answer.code == 4 || answer.code == 9;
-                done(answer.code == 0 ? BatchOutcome::Delivered : later ? BatchOutcome::Unreachable : BatchOutcome::Refused);
+                done(answer.code == 0 ? BatchOutcome::Delivered
+                     : later          ? BatchOutcome::Unreachable
+                                      : BatchOutcome::Refused);
             },
             "");
         if (!net.PostInBackground(cmd, [done](const std::string&) { done(BatchOutcome::Unreachable); }))

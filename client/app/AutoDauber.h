@@ -3,7 +3,9 @@
 
 #include "engine/Component.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 // Plays a match by itself, for looking and measuring: every half second of play it touches
 // each called number on the cards that it has not touched yet, as a quick player would.
@@ -19,7 +21,7 @@ protected:
 
 private:
     void Daub(engine::GameObject& object);
-    engine::GameObject* _wrong = nullptr;   // an uncalled number seen at this look
+    engine::GameObject* _wrong = nullptr;  // an uncalled number seen at this look
 
     std::set<const void*> _touched;
     int _frames = 0;

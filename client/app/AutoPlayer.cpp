@@ -35,8 +35,8 @@ engine::GameObject* CloseButton(engine::GameObject& popup) {
 }
 
 const char* StepName(int step) {
-    static const char* const names[] = {"the title", "the lobby", "the card count popup", "the power-up popup",
-                                        "the match", "the result"};
+    static const char* const names[] = {"the title",          "the lobby", "the card count popup",
+                                        "the power-up popup", "the match", "the result"};
     return names[step];
 }
 
@@ -83,67 +83,67 @@ void AutoPlayer::Look() {
     if (topType == PopupType::PopupNetworkDisconnected) return Fail("the connection to the server was lost");
 
     switch (_step) {
-    case Step::Title:
-        if (scene == SceneType::Lobby) return Expect(Step::Lobby);
-        if (scene == SceneType::Title && !top) Tap(GetEngine().Find("UICanvas/GuestButton"));
-        return;
-    case Step::Lobby:
-        if (scene != SceneType::Lobby) return;
-        if (topType == PopupType::PopupGameStart) return Expect(Step::GameStart);
-        if (top) {   // an offer or notice over the lobby: closed as a player would
-            TapClose(*top);
+        case Step::Title:
+            if (scene == SceneType::Lobby) return Expect(Step::Lobby);
+            if (scene == SceneType::Title && !top) Tap(GetEngine().Find("UICanvas/GuestButton"));
+            return;
+        case Step::Lobby:
+            if (scene != SceneType::Lobby) return;
+            if (topType == PopupType::PopupGameStart) return Expect(Step::GameStart);
+            if (top) {  // an offer or notice over the lobby: closed as a player would
+                TapClose(*top);
+                return;
+            }
+            if (_played == matches) {
+                _finished = true;
+                return;
+            }
+            if (auto* canvas = GetEngine().Find("UICanvas")) Tap(FindNamed(*canvas, "BtnPlay"));
+            return;
+        case Step::GameStart:
+            if (topType == PopupType::PopupPowerUp) {
+                _takeVideo = engine::Random::Shared().Range(0, 2) == 1;
+                _videoTaken = false;
+                return Expect(Step::PowerUp);
+            }
+            if (topType == PopupType::PopupGameStart && !top->isPlayingOpenAnimation)
+                Tap(FindNamed(top->GetGameObject(), "BtnCards" + std::to_string(cards)));
+            return;
+        case Step::PowerUp:
+            if (scene == SceneType::BingoGame) {
+                auto& dauber = GetEngine().PersistentScene().CreateObject("AutoDauber").AddComponent<AutoDauber>();
+                dauber.wrongChance = wrongDaubChance;
+                _recorded = false;
+                return Expect(Step::Match);
+            }
+            if (topType != PopupType::PopupPowerUp) {
+                if (top) TapClose(*top);  // the video's reward
+                return;
+            }
+            if (top->isPlayingOpenAnimation) return;
+            if (_takeVideo && !_videoTaken) {
+                _videoTaken = Tap(FindNamed(top->GetGameObject(), "BtnVideo"));
+                return;
+            }
+            Tap(FindNamed(top->GetGameObject(), "BtnStart"));
+            return;
+        case Step::Match:
+            if (topType == PopupType::PopupGameQuit) return Expect(Step::Result);
+            return;
+        case Step::Result: {
+            if (scene == SceneType::Lobby) return Expect(Step::Lobby);
+            if (!top) return;
+            if (topType != PopupType::PopupGameQuit) {  // level-up, tier and reward popups over the result
+                TapClose(*top);
+                return;
+            }
+            auto& result = static_cast<PopupGameQuit&>(*top);
+            if (result.CurrentStage() == PopupGameQuit::Stage::Failed) return Fail("the match was not settled");
+            if (result.CurrentStage() != PopupGameQuit::Stage::Done) return;
+            if (!_recorded) Record();
+            Tap(FindNamed(top->GetGameObject(), "BtnQuit"));
             return;
         }
-        if (_played == matches) {
-            _finished = true;
-            return;
-        }
-        if (auto* canvas = GetEngine().Find("UICanvas")) Tap(FindNamed(*canvas, "BtnPlay"));
-        return;
-    case Step::GameStart:
-        if (topType == PopupType::PopupPowerUp) {
-            _takeVideo = engine::Random::Shared().Range(0, 2) == 1;
-            _videoTaken = false;
-            return Expect(Step::PowerUp);
-        }
-        if (topType == PopupType::PopupGameStart && !top->isPlayingOpenAnimation)
-            Tap(FindNamed(top->GetGameObject(), "BtnCards" + std::to_string(cards)));
-        return;
-    case Step::PowerUp:
-        if (scene == SceneType::BingoGame) {
-            auto& dauber = GetEngine().PersistentScene().CreateObject("AutoDauber").AddComponent<AutoDauber>();
-            dauber.wrongChance = wrongDaubChance;
-            _recorded = false;
-            return Expect(Step::Match);
-        }
-        if (topType != PopupType::PopupPowerUp) {
-            if (top) TapClose(*top);   // the video's reward
-            return;
-        }
-        if (top->isPlayingOpenAnimation) return;
-        if (_takeVideo && !_videoTaken) {
-            _videoTaken = Tap(FindNamed(top->GetGameObject(), "BtnVideo"));
-            return;
-        }
-        Tap(FindNamed(top->GetGameObject(), "BtnStart"));
-        return;
-    case Step::Match:
-        if (topType == PopupType::PopupGameQuit) return Expect(Step::Result);
-        return;
-    case Step::Result: {
-        if (scene == SceneType::Lobby) return Expect(Step::Lobby);
-        if (!top) return;
-        if (topType != PopupType::PopupGameQuit) {   // level-up, tier and reward popups over the result
-            TapClose(*top);
-            return;
-        }
-        auto& result = static_cast<PopupGameQuit&>(*top);
-        if (result.CurrentStage() == PopupGameQuit::Stage::Failed) return Fail("the match was not settled");
-        if (result.CurrentStage() != PopupGameQuit::Stage::Done) return;
-        if (!_recorded) Record();
-        Tap(FindNamed(top->GetGameObject(), "BtnQuit"));
-        return;
-    }
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "engine/Component.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 class Popup;
 
 // Plays whole matches by itself through the real screens, as a person would: it touches the
@@ -14,8 +16,8 @@ class Popup;
 class AutoPlayer final : public engine::Component {
 public:
     static constexpr int framesBetweenLooks = 25;
-    static constexpr double screenSeconds = 60;    // game time a screen may take to come
-    static constexpr double matchSeconds = 900;    // and a whole match
+    static constexpr double screenSeconds = 60;  // game time a screen may take to come
+    static constexpr double matchSeconds = 900;  // and a whole match
 
     int matches = 1;
     int cards = 4;

@@ -8,9 +8,9 @@
 // neighbours, around where the layout put it.
 class BobbingBalls final : public engine::Component {
 public:
-    static constexpr float amplitude = 7;      // reference units
-    static constexpr float period = 1.8f;      // seconds
-    static constexpr float phaseStep = 0.9f;   // radians from one ball to the next
+    static constexpr float amplitude = 7;     // reference units
+    static constexpr float period = 1.8f;     // seconds
+    static constexpr float phaseStep = 0.9f;  // radians from one ball to the next
 
     void Add(engine::GameObject& ball);
 

@@ -17,8 +17,8 @@ protected:
 private:
     struct Piece {
         engine::Handle<engine::GameObject> object;
-        float x, y;               // from the rectangle's centre, reference units
-        float fall, spin;         // units and degrees per second
+        float x, y;        // from the rectangle's centre, reference units
+        float fall, spin;  // units and degrees per second
         float swayWidth, swayRate, phase;
     };
     void Scatter(Piece& piece, bool anywhere);

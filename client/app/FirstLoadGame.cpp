@@ -4,18 +4,18 @@
 
 #include <stdexcept>
 
-#include "client/ui/GameArt.h"
 #include "client/app/GamePopups.h"
-#include "client/social/SocialPopups.h"
-#include "client/lobby/PuzzlePopups.h"
 #include "client/app/PopupNetworkDisconnected.h"
 #include "client/app/SceneControlManager.h"
 #include "client/daily/DailyPopups.h"
-#include "client/result/ResultPopups.h"
-#include "client/store/ShopPopups.h"
 #include "client/data/PlayerDataManager.h"
+#include "client/lobby/PuzzlePopups.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
+#include "client/result/ResultPopups.h"
+#include "client/social/SocialPopups.h"
+#include "client/store/ShopPopups.h"
+#include "client/ui/GameArt.h"
 #include "client/ui/IngameSpriteManager.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/SoundManager.h"
@@ -54,7 +54,8 @@ void FirstLoadGame::Start() {
     ShopPopups::Register(PopupList::Instance());
     PuzzlePopups::Register(PopupList::Instance());
     auto load = [](SceneType scene) {
-        if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
+        if (auto* scenes = SceneControlManager::Registered())
+            scenes->LoadSceneAsync(scene, LoadingType::Fade_Default, 1.0f);
     };
     DailyPopups::Register(PopupList::Instance(), {[load] { load(SceneType::Lobby); }});
     SocialPopups::Register(PopupList::Instance(), [load] { load(SceneType::Lobby); });

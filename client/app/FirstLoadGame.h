@@ -9,7 +9,7 @@ class FirstLoadGame final : public engine::Component {
 public:
     static constexpr const char* tag = "FirstLoadObject";
 
-    engine::AudioDevice* audio = nullptr;   // the run's sound device; silence when null
+    engine::AudioDevice* audio = nullptr;  // the run's sound device; silence when null
 
     // Hands the art's pictures to the sprite holders (again after the art is redrawn).
     static void FillSpriteHolders(const GameArt& art);

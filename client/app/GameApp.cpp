@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr float frameSeconds = 0.02f;   // 50 frames per second
+constexpr float frameSeconds = 0.02f;  // 50 frames per second
 constexpr float referenceWidth = 720, referenceHeight = 1280;
 constexpr engine::Color backdropColor{42, 26, 122, 255};
 // A resized window is drawn from the art at its old scale until the size has held this long.
@@ -168,7 +168,7 @@ int RunGame(const GameOptions& options) {
     auto backend = OpenBackend(options, *size);
     if (!backend) return 1;
     engine::LetterboxRenderer renderer(*backend->renderer, ScreenShape::narrowestAspect, ScreenShape::widestAspect,
-                                      ScreenShape::barColor);
+                                       ScreenShape::barColor);
     const auto paths = platform::AssetPaths::Default();
     if (backend->window) SetIcon(*backend->window, paths);
     // The title's colour while the art is drawn and the local server starts, not a black window.
@@ -176,9 +176,9 @@ int RunGame(const GameOptions& options) {
     renderer.EndFrame();
 
     // Everything the scenes reach is made before the engine and outlives it.
-    auto started = GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
-                                       options.adsFailToFill, *storeMode,
-                                       options.matches > 0 ? options.seed : std::nullopt);
+    auto started =
+        GameServices::Start(dataDir.Value(), options.server, options.headless || !options.screenshot.empty(),
+                            options.adsFailToFill, *storeMode, options.matches > 0 ? options.seed : std::nullopt);
     if (!started) {
         spdlog::error("{}", started.ErrorText());
         std::fprintf(stderr, "bingo: %s\n", started.ErrorText().c_str());

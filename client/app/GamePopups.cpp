@@ -19,16 +19,16 @@ engine::Template TestPopup() {
 }
 
 engine::Template CommonMessagePopup() {
-    return {"PopupCommonMessage", [](engine::GameObject& root) {
-                auto& popup = root.AddComponent<PopupCommonMessage>();
-                auto& panel = ui::PopupPanel(root, {620, 520});
-                popup.titleText = &ui::PopupTitle(panel, "");
-                auto& desc = ui::AddText(panel, "DescText", "", {{0.5f, 0.5f}, {0, 20}, {540, 200}}, 32,
-                                         {60, 60, 90, 255});
-                desc.font = "Text";
-                popup.descText = &desc;
-                ui::PopupCloseButton(panel, popup, "OK");
-            }};
+    return {
+        "PopupCommonMessage", [](engine::GameObject& root) {
+            auto& popup = root.AddComponent<PopupCommonMessage>();
+            auto& panel = ui::PopupPanel(root, {620, 520});
+            popup.titleText = &ui::PopupTitle(panel, "");
+            auto& desc = ui::AddText(panel, "DescText", "", {{0.5f, 0.5f}, {0, 20}, {540, 200}}, 32, {60, 60, 90, 255});
+            desc.font = "Text";
+            popup.descText = &desc;
+            ui::PopupCloseButton(panel, popup, "OK");
+        }};
 }
 
 engine::Template NetworkDisconnectedPopup() {
@@ -36,9 +36,9 @@ engine::Template NetworkDisconnectedPopup() {
                 auto& popup = root.AddComponent<PopupNetworkDisconnected>();
                 auto& panel = ui::PopupPanel(root, {620, 520});
                 ui::PopupTitle(panel, "Connection Lost");
-                auto& desc = ui::AddText(panel, "DescText",
-                                         "The connection to the server was lost. Tap OK to sign in again.",
-                                         {{0.5f, 0.5f}, {0, 20}, {540, 200}}, 32, {60, 60, 90, 255});
+                auto& desc =
+                    ui::AddText(panel, "DescText", "The connection to the server was lost. Tap OK to sign in again.",
+                                {{0.5f, 0.5f}, {0, 20}, {540, 200}}, 32, {60, 60, 90, 255});
                 desc.font = "Text";
                 ui::PopupCloseButton(panel, popup, "OK");
             }};
@@ -64,10 +64,13 @@ engine::Template SignInNamePopup() {
                 PopupSignInName* target = &popup;
                 entry.onSubmit = [target](const std::string&) { target->Submit(); };
                 auto& ok = ui::AddButton(panel, "BtnOk", "button_green", {{0.5f, 0}, {140, 80}, {240, 96}}, "OK", 38);
-                ok.onClick.Subscribe(target, "ok", [target](engine::Object&, const engine::ButtonClick&) { target->Submit(); });
-                auto& cancel = ui::AddButton(panel, "BtnCancel", "button_red", {{0.5f, 0}, {-140, 80}, {240, 96}}, "Cancel", 38);
-                cancel.onClick.Subscribe(target, "cancel",
-                                         [target](engine::Object&, const engine::ButtonClick&) { target->OnPopupClose(); });
+                ok.onClick.Subscribe(target, "ok",
+                                     [target](engine::Object&, const engine::ButtonClick&) { target->Submit(); });
+                auto& cancel =
+                    ui::AddButton(panel, "BtnCancel", "button_red", {{0.5f, 0}, {-140, 80}, {240, 96}}, "Cancel", 38);
+                cancel.onClick.Subscribe(target, "cancel", [target](engine::Object&, const engine::ButtonClick&) {
+                    target->OnPopupClose();
+                });
             }};
 }
 

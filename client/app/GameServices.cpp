@@ -8,6 +8,7 @@
 #include "client/analytics/AppEventUpload.h"
 #include "client/app/PopupSignInName.h"
 #include "client/app/SceneControlManager.h"
+#include "client/data/LocalKeys.h"
 #include "client/social/FacebookManager.h"
 #include "client/store/AdMobManager.h"
 #include "client/store/HouseAdView.h"
@@ -15,16 +16,17 @@
 #include "client/store/StoreConfirmView.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
-#include "client/data/LocalKeys.h"
 #include "platform/AppVersion.h"
 #include "platform/DeviceId.h"
 
-base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::filesystem::path& dataDir, const std::string& server,
-                                                 bool virtualTime, bool adsFailToFill,
-                                                 platform::SandboxStore::Mode storeMode,
-                                                 std::optional<std::uint64_t> serverSeed) {
+base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::filesystem::path& dataDir,
+                                                                 const std::string& server, bool virtualTime,
+                                                                 bool adsFailToFill,
+                                                                 platform::SandboxStore::Mode storeMode,
+                                                                 std::optional<std::uint64_t> serverSeed) {
     auto storage = LocalStorage::Open(dataDir);
-    if (!storage) return base::Error{"cannot open the stored records in " + dataDir.string() + ": " + storage.ErrorText()};
+    if (!storage)
+        return base::Error{"cannot open the stored records in " + dataDir.string() + ": " + storage.ErrorText()};
     auto deviceId = platform::DeviceId::LoadOrCreate(dataDir);
     if (!deviceId) return base::Error{"cannot keep the device id in " + dataDir.string() + ": " + deviceId.ErrorText()};
     std::unique_ptr<GameServices> services(new GameServices);
@@ -36,12 +38,13 @@ base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::file
     services->_match = std::make_unique<GameDataManager>();
     GameDataManager::SetInstance(services->_match.get());
     auto* player = services->_player.get();
-    services->_network = std::make_unique<NetworkManager>(
-        NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
-        [player] { return player->userData.uid; });
+    services->_network =
+        std::make_unique<NetworkManager>(NetSettings{}, DeviceFacts{deviceId.Value(), platform::AppVersion()},
+                                         [player] { return player->userData.uid; });
     NetworkManager::SetInstance(services->_network.get());
-    services->_social = std::make_unique<platform::LocalSocialSdk>(dataDir / "prefs", deviceId.Value(),
-                                                                   [](auto answer) { PopupSignInName::Ask(std::move(answer)); });
+    services->_social =
+        std::make_unique<platform::LocalSocialSdk>(dataDir / "prefs", deviceId.Value(),
+                                                   [](auto answer) { PopupSignInName::Ask(std::move(answer)); });
     auto* network = services->_network.get();
     services->_social->SetPictureServer([network] { return network->URL(); });
     platform::SocialSdk::SetInstance(services->_social.get());
@@ -51,29 +54,37 @@ base::ErrorOr<std::unique_ptr<GameServices>> GameServices::Start(const std::file
     // The store's receipts are signed with the key of the local server, read from its file at
     // each purchase; another server's key is not ours to have, so there nothing is sold.
     platform::SandboxStore::KeySource key;
-    if (server.empty()) key = [file = dataDir / "server" / "receipt-key"] { return platform::SandboxStore::ReadKeyFile(file); };
+    if (server.empty())
+        key = [file = dataDir / "server" / "receipt-key"] { return platform::SandboxStore::ReadKeyFile(file); };
     auto* kept = services->_storage.get();
     services->_store = std::make_unique<platform::SandboxStore>(
         StoreConfirmView::Present,
         platform::SandboxStore::Keeping{[kept] { return kept->ReadRecord(LocalKeys::StorePurchases); },
-                                        [kept](const std::string& json) { kept->WriteRecord(LocalKeys::StorePurchases, json); }},
+                                        [kept](const std::string& json) {
+                                            kept->WriteRecord(LocalKeys::StorePurchases, json);
+                                        }},
         std::move(key), storeMode);
     IAPManager::Install(services->_store.get());
     services->_eventLog = std::make_unique<platform::QueuedAppEventLog>(
         dataDir / "app-events.queue", AppEventUpload::Sender(),
-        [] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); },
+        [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        },
         platform::AppEventQueueSettings{.batchSize = AppEventUpload::kBatchSize});
-    services->_events = std::make_unique<AppEventManager>(
-        *services->_eventLog,
-        AppEventCommonParameters({.player = services->_player.get(),
-                                  .spec = services->_spec.get(),
-                                  .match = services->_match.get(),
-                                  .inMatchScene =
-                                      [] {
-                                          auto* scenes = SceneControlManager::Registered();
-                                          return scenes && scenes->currentSceneType == SceneType::BingoGame;
-                                      },
-                                  .now = [] { return std::chrono::system_clock::now(); }}));
+    services->_events =
+        std::make_unique<AppEventManager>(*services->_eventLog,
+                                          AppEventCommonParameters(
+                                              {.player = services->_player.get(),
+                                               .spec = services->_spec.get(),
+                                               .match = services->_match.get(),
+                                               .inMatchScene =
+                                                   [] {
+                                                       auto* scenes = SceneControlManager::Registered();
+                                                       return scenes &&
+                                                              scenes->currentSceneType == SceneType::BingoGame;
+                                                   },
+                                               .now = [] { return std::chrono::system_clock::now(); }}));
     AppEventManager::Install(services->_events.get());
     if (!server.empty()) {
         services->_network->SetServerUrl(server);

@@ -11,10 +11,10 @@
 #include "client/data/SpecDataManager.h"
 #include "client/match/GameDataManager.h"
 #include "client/net/NetworkManager.h"
-#include "platform/LocalSocialSdk.h"
 #include "platform/HouseAdNetwork.h"
-#include "platform/SandboxStore.h"
+#include "platform/LocalSocialSdk.h"
 #include "platform/QueuedAppEventLog.h"
+#include "platform/SandboxStore.h"
 
 // The long-lived managers of one run, made before the first scene so the services object finds
 // them installed: the device's stored records, the design tables, the player's data, the match
@@ -25,10 +25,10 @@ public:
     // An error saying what failed when the data dir cannot hold the stored records or the device id.
     // A local server of a run on the virtual clock is told so: its balls come faster than real time;
     // with `serverSeed` its own draws replay too.
-    static base::ErrorOr<std::unique_ptr<GameServices>> Start(const std::filesystem::path& dataDir, const std::string& server,
-                                               bool virtualTime = false, bool adsFailToFill = false,
-                                               platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal,
-                                               std::optional<std::uint64_t> serverSeed = std::nullopt);
+    static base::ErrorOr<std::unique_ptr<GameServices>> Start(
+        const std::filesystem::path& dataDir, const std::string& server, bool virtualTime = false,
+        bool adsFailToFill = false, platform::SandboxStore::Mode storeMode = platform::SandboxStore::Mode::Normal,
+        std::optional<std::uint64_t> serverSeed = std::nullopt);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;

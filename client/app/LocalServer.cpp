@@ -72,7 +72,7 @@ bool Drain(int fd, std::string& into) {
 }  // namespace
 
 std::unique_ptr<LocalServer> LocalServer::Start(const std::filesystem::path& dataDir, std::filesystem::path program,
-                                               bool virtualTime, std::optional<std::uint64_t> playSeed) {
+                                                bool virtualTime, std::optional<std::uint64_t> playSeed) {
     if (program.empty()) program = ServerBesideUs();
     int pipeFds[2], errorFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {

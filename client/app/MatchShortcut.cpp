@@ -23,7 +23,7 @@ void MatchShortcut::Start() {
 void MatchShortcut::SignIn() {
     engine::Handle<MatchShortcut> self(*this);
     NetRequestUserLogin::Request(1, "", "", [self](const ResPacketUserLogin& res) {
-        if (NetRequestUserLogin::Refused(res)) return;   // the lost-connection notice is up
+        if (NetRequestUserLogin::Refused(res)) return;  // the lost-connection notice is up
         NetworkManager::Instance().SetToken(res.data.token);
         PlayerDataManager::Instance().SetDataByPacketUserDataInfo(res.data.user);
         if (auto* shortcut = self.Get()) shortcut->OpenMatch();
@@ -35,5 +35,6 @@ void MatchShortcut::OpenMatch() {
     match.bingoCardsLayout = static_cast<Tarsel::Code::Infrastructure::Layout::BingoCardsLayout>(cards);
     spdlog::info("opening a match on {} cards{}", cards, autoplay ? ", daubing every call" : "");
     if (autoplay) GetGameObject().AddComponent<AutoDauber>();
-    if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(SceneType::BingoGame, LoadingType::None, 0);
+    if (auto* scenes = SceneControlManager::Registered())
+        scenes->LoadSceneAsync(SceneType::BingoGame, LoadingType::None, 0);
 }

@@ -6,7 +6,7 @@
 class MatchShortcut final : public engine::Component {
 public:
     int cards = 1;
-    bool autoplay = false;   // daub every called number, with an AutoDauber
+    bool autoplay = false;  // daub every called number, with an AutoDauber
 
 protected:
     void Start() override;

@@ -4,9 +4,7 @@
 #include "client/ui/PopupManager.h"
 #include "client/ui/UIManager.h"
 
-Popup* PopupNetworkDisconnected::Show() {
-    return PopupManager::Instance().Open(PopupType::PopupNetworkDisconnected);
-}
+Popup* PopupNetworkDisconnected::Show() { return PopupManager::Instance().Open(PopupType::PopupNetworkDisconnected); }
 
 // The failed request had raised the loading indicator.
 void PopupNetworkDisconnected::OnPopupShow() {

@@ -18,7 +18,7 @@ public:
     static void Ask(Answer answer);
 
     void Submit();
-    void OnPopupClose() override;   // cancels unless OK closed it
+    void OnPopupClose() override;  // cancels unless OK closed it
 
 private:
     void Finish(std::optional<std::string> name);

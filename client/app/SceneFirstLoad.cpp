@@ -13,5 +13,6 @@ void SceneFirstLoad::Start() {
         }
         return;
     }
-    if (auto* scenes = SceneControlManager::Registered()) scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
+    if (auto* scenes = SceneControlManager::Registered())
+        scenes->LoadSceneAsync(SceneType::Title, LoadingType::None, 1.0f);
 }

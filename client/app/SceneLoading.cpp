@@ -10,8 +10,11 @@
 namespace {
 
 engine::AnimationState Fade(const char* name, float from, float to) {
-    return {name, SceneLoading::fadeSeconds, false,
-            {{"", engine::AnimatedProperty::Alpha,
+    return {name,
+            SceneLoading::fadeSeconds,
+            false,
+            {{"",
+              engine::AnimatedProperty::Alpha,
               {engine::Keyframe::At(0, from), engine::Keyframe::At(SceneLoading::fadeSeconds, to)}}}};
 }
 

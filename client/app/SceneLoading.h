@@ -12,7 +12,7 @@
 // state and opens with its "LoadingEnd" state.
 class SceneLoading final : public engine::Component {
 public:
-    static constexpr int sortingOrder = 100;   // over everything, popups and loading included
+    static constexpr int sortingOrder = 100;  // over everything, popups and loading included
     static constexpr float fadeSeconds = 0.35f;
 
     std::vector<engine::Handle<engine::Animator>> loadingAnimation;

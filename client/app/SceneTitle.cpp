@@ -67,10 +67,12 @@ void SceneTitle::Start() {
     RefreshSocialButton();
     if (auto* button = socialButton.Get())
         if (auto* click = button->GetComponent<engine::Button>())
-            click->onClick.Subscribe(this, "login", [this](engine::Object&, const engine::ButtonClick&) { LoginBySocial(); });
+            click->onClick.Subscribe(this, "login",
+                                     [this](engine::Object&, const engine::ButtonClick&) { LoginBySocial(); });
     if (auto* button = guestButton.Get())
         if (auto* click = button->GetComponent<engine::Button>())
-            click->onClick.Subscribe(this, "login", [this](engine::Object&, const engine::ButtonClick&) { LoginByGuest(); });
+            click->onClick.Subscribe(this, "login",
+                                     [this](engine::Object&, const engine::ButtonClick&) { LoginByGuest(); });
     StartRoutine(GoLobbyScene());
 }
 
@@ -120,8 +122,10 @@ void SceneTitle::NetRequestGetSpecDataVersionCallback(const ResPacketGetSpecData
     remainDownloadDataCount = _downloadTotal = static_cast<int>(needed.size());
     for (const auto& name : needed)
         if (!RequestTable(name)) TableArrived();
-    if (remainDownloadDataCount == 0) ShowProgress("", 1);
-    else ShowProgress("Downloading game data 0/" + std::to_string(_downloadTotal), 0);
+    if (remainDownloadDataCount == 0)
+        ShowProgress("", 1);
+    else
+        ShowProgress("Downloading game data 0/" + std::to_string(_downloadTotal), 0);
 }
 
 bool SceneTitle::RequestTable(const std::string& name) {
@@ -130,17 +134,34 @@ bool SceneTitle::RequestTable(const std::string& name) {
         if (auto* title = self.Get()) title->TableArrived();
     };
     using S = SpecDataManager;
-    if (name == "option") Fetch<NetRequestGetSpecData_Option>(self, &ResPacketGetSpecData_Option::spec_option, &S::SetSpecOption, arrived);
-    else if (name == "exp") Fetch<NetRequestGetSpecData_Exp>(self, &ResPacketGetSpecData_Exp::spec_exp, &S::SetSpecExp, arrived);
-    else if (name == "item") Fetch<NetRequestGetSpecData_Item>(self, &ResPacketGetSpecData_Item::spec_item, &S::SetSpecItem, arrived);
-    else if (name == "puzzle") Fetch<NetRequestGetSpecData_Puzzle>(self, &ResPacketGetSpecData_Puzzle::spec_puzzle, &S::SetSpecPuzzle, arrived);
-    else if (name == "spin") Fetch<NetRequestGetSpecData_Spin>(self, &ResPacketGetSpecData_Spin::spec_spin, &S::SetSpecSpin, arrived);
-    else if (name == "rank") Fetch<NetRequestGetSpecData_Rank>(self, &ResPacketGetSpecData_Rank::spec_rank, &S::SetSpecRank, arrived);
-    else if (name == "shop_coin") Fetch<NetRequestGetSpecData_ShopCoin>(self, &ResPacketGetSpecData_ShopCoin::spec_shop_coin, &S::SetSpecShopCoin, arrived);
-    else if (name == "shop_item") Fetch<NetRequestGetSpecData_ShopItem>(self, &ResPacketGetSpecData_ShopItem::spec_shop_item, &S::SetSpecShopItem, arrived);
-    else if (name == "shop_starter") Fetch<NetRequestGetSpecData_StarterPack>(self, &ResPacketGetSpecData_StarterPack::spec_shop_starter, &S::SetSpecStarterPack, arrived);
-    else if (name == "daily_mission") Fetch<NetRequestGetSpecData_Mission>(self, &ResPacketGetSpecData_Mission::spec_daily_mission, &S::SetSpecMission, arrived);
-    else return false;
+    if (name == "option")
+        Fetch<NetRequestGetSpecData_Option>(self, &ResPacketGetSpecData_Option::spec_option, &S::SetSpecOption,
+                                            arrived);
+    else if (name == "exp")
+        Fetch<NetRequestGetSpecData_Exp>(self, &ResPacketGetSpecData_Exp::spec_exp, &S::SetSpecExp, arrived);
+    else if (name == "item")
+        Fetch<NetRequestGetSpecData_Item>(self, &ResPacketGetSpecData_Item::spec_item, &S::SetSpecItem, arrived);
+    else if (name == "puzzle")
+        Fetch<NetRequestGetSpecData_Puzzle>(self, &ResPacketGetSpecData_Puzzle::spec_puzzle, &S::SetSpecPuzzle,
+                                            arrived);
+    else if (name == "spin")
+        Fetch<NetRequestGetSpecData_Spin>(self, &ResPacketGetSpecData_Spin::spec_spin, &S::SetSpecSpin, arrived);
+    else if (name == "rank")
+        Fetch<NetRequestGetSpecData_Rank>(self, &ResPacketGetSpecData_Rank::spec_rank, &S::SetSpecRank, arrived);
+    else if (name == "shop_coin")
+        Fetch<NetRequestGetSpecData_ShopCoin>(self, &ResPacketGetSpecData_ShopCoin::spec_shop_coin, &S::SetSpecShopCoin,
+                                              arrived);
+    else if (name == "shop_item")
+        Fetch<NetRequestGetSpecData_ShopItem>(self, &ResPacketGetSpecData_ShopItem::spec_shop_item, &S::SetSpecShopItem,
+                                              arrived);
+    else if (name == "shop_starter")
+        Fetch<NetRequestGetSpecData_StarterPack>(self, &ResPacketGetSpecData_StarterPack::spec_shop_starter,
+                                                 &S::SetSpecStarterPack, arrived);
+    else if (name == "daily_mission")
+        Fetch<NetRequestGetSpecData_Mission>(self, &ResPacketGetSpecData_Mission::spec_daily_mission,
+                                             &S::SetSpecMission, arrived);
+    else
+        return false;
     return true;
 }
 
@@ -148,9 +169,11 @@ void SceneTitle::TableArrived() {
     --remainDownloadDataCount;
     spdlog::debug("spec tables still to come: {}", remainDownloadDataCount);
     const int done = _downloadTotal - remainDownloadDataCount;
-    if (remainDownloadDataCount == 0) ShowProgress("", 1);
-    else ShowProgress("Downloading game data " + std::to_string(done) + "/" + std::to_string(_downloadTotal),
-                      static_cast<float>(done) / static_cast<float>(_downloadTotal));
+    if (remainDownloadDataCount == 0)
+        ShowProgress("", 1);
+    else
+        ShowProgress("Downloading game data " + std::to_string(done) + "/" + std::to_string(_downloadTotal),
+                     static_cast<float>(done) / static_cast<float>(_downloadTotal));
 }
 
 void SceneTitle::LoginByGuest() {
@@ -177,7 +200,8 @@ engine::Routine SceneTitle::StartLogin(std::function<void()> action) {
 }
 
 void SceneTitle::GuestLoginStart() {
-    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", Bound(*this, &SceneTitle::NetRequestUserLoginCallback_Guest));
+    NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "",
+                                 Bound(*this, &SceneTitle::NetRequestUserLoginCallback_Guest));
 }
 
 // The local social layer has no friends of its own to fetch.
@@ -195,7 +219,7 @@ void SceneTitle::SocialLoginStart() {
         });
         return;
     }
-    HideLoading();   // the name dialog is the player's to answer
+    HideLoading();  // the name dialog is the player's to answer
     sdk->Login([self](const platform::SocialLoginResult& r) {
         if (auto* title = self.Get()) title->AuthCallback(r);
     });
@@ -259,7 +283,8 @@ void SceneTitle::SignedIn(const ResPacketUserLogin& res, bool social) {
 // Without a lobby state there is no lobby to show: handled as a lost connection.
 void SceneTitle::NetRequestGetGameInfoCallback(const ResPacketGetGameInfo& res) {
     if (res.code != 0) {
-        NetworkManager::Instance().ReportConnectionLost("the lobby state was refused with code " + std::to_string(res.code));
+        NetworkManager::Instance().ReportConnectionLost("the lobby state was refused with code " +
+                                                        std::to_string(res.code));
         return;
     }
     PlayerDataManager::Instance().SetGameInfoData(res.data);

@@ -22,14 +22,14 @@ class SceneTitle final : public SceneClass {
 public:
     SceneTitle() { sceneType = SceneType::Title; }
 
-    int remainDownloadDataCount = -1;   // -1 until the version answer is handled
+    int remainDownloadDataCount = -1;  // -1 until the version answer is handled
     bool loginComplete = false;
     engine::Handle<engine::GameObject> socialButton;
     engine::Handle<engine::GameObject> guestButton;
     engine::Handle<engine::Text> socialButtonText;
     engine::Handle<engine::Text> progressText;
     engine::Handle<engine::Image> progressBar;
-    engine::Handle<engine::GameObject> progressPanel;   // shown while there is something to say
+    engine::Handle<engine::GameObject> progressPanel;  // shown while there is something to say
 
     static constexpr const char* socialLabel = "Sign in with a Name";
     static constexpr const char* signedInLabel = "Play";
@@ -63,5 +63,5 @@ private:
     void ShowProgress(const std::string& text, float done);
 
     int _downloadTotal = 0;
-    bool _signingIn = false;   // a second press while one sign-in runs is ignored
+    bool _signingIn = false;  // a second press while one sign-in runs is ignored
 };

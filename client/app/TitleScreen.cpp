@@ -55,14 +55,14 @@ TitleScreen::Parts TitleScreen::Build(engine::Scene& scene) {
                                  SceneTitle::socialLabel, 40);
     parts.socialButton = &social.GetGameObject();
     parts.socialButtonText = social.GetGameObject().Find("Text")->GetComponent<engine::Text>();
-    parts.guestButton =
-        &ui::AddButton(canvas, "GuestButton", "button_green", {{0.5f, 0.3f}, {0, -140}, {480, 110}}, "Play as Guest", 40)
-             .GetGameObject();
+    parts.guestButton = &ui::AddButton(canvas, "GuestButton", "button_green", {{0.5f, 0.3f}, {0, -140}, {480, 110}},
+                                       "Play as Guest", 40)
+                             .GetGameObject();
     // The data sync: a line saying what is under way over a bar of how far it got.
     auto& sync = canvas.AddChild("Sync");
     ui::Put(sync, {{0.5f, 0}, {0, 125}, {460, 80}});
     parts.progressPanel = &sync;
-    sync.SetActive(false);   // until there is something to say
+    sync.SetActive(false);  // until there is something to say
     auto& track = ui::AddImage(sync, "Track", "gauge_bar_bg", {{0.5f, 0}, {0, 14}, {420, 24}});
     track.raycastTarget = false;
     auto& fill = ui::AddImage(track.GetGameObject(), "Fill", "gauge_bar_fill", {});
@@ -76,8 +76,9 @@ TitleScreen::Parts TitleScreen::Build(engine::Scene& scene) {
     line.outlineColor = {42, 26, 122, 255};
     line.outlineWidth = 2;
     parts.progressText = &line;
-    auto& version = ui::AddText(canvas, "Version", std::string("v") + platform::AppVersion(),
-                                {{1, 0}, {-90, 30}, {160, 40}}, 24, {226, 220, 255, 255}, engine::TextAnchor::MiddleRight);
+    auto& version =
+        ui::AddText(canvas, "Version", std::string("v") + platform::AppVersion(), {{1, 0}, {-90, 30}, {160, 40}}, 24,
+                    {226, 220, 255, 255}, engine::TextAnchor::MiddleRight);
     version.outlineColor = {42, 26, 122, 255};
     version.outlineWidth = 2;
     return parts;

@@ -3,5 +3,5 @@
 
 // What the daily popups ask of the app around them.
 struct DailyFlow {
-    std::function<void()> toLobby;   // the day is over: back to a freshly loaded lobby
+    std::function<void()> toLobby;  // the day is over: back to a freshly loaded lobby
 };

@@ -12,7 +12,9 @@ public:
     static DailyNotices& Shared();
 
     // A free or video spin is waiting.
-    static bool SpinWaiting(const PacketGetGameInfo& info) { return info.is_user_free_spin > 0 || info.is_user_ad_spin > 0; }
+    static bool SpinWaiting(const PacketGetGameInfo& info) {
+        return info.is_user_free_spin > 0 || info.is_user_ad_spin > 0;
+    }
     // Finished missions whose reward waits to be collected.
     static int MissionBadgeCount(const PacketDailyMissionInfo& info);
 

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::chrono;
 
-std::optional<system_clock::time_point> anchor;   // Now() at engine time 0
+std::optional<system_clock::time_point> anchor;  // Now() at engine time 0
 
 system_clock::duration EngineTime() {
     return duration_cast<system_clock::duration>(duration<double>(engine::Time::UnscaledTime()));

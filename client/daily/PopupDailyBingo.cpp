@@ -55,7 +55,7 @@ void PopupDailyBingo::OnPopupShow() {
 
 void PopupDailyBingo::OnDisable() {
     popup_layer::Restore();
-    if (StillOpen(*this)) return;   // only covered by a popup above
+    if (StillOpen(*this)) return;  // only covered by a popup above
     // Closed, by any path: the next opening starts afresh.
     _greeted = false;
     _chainRunning = false;
@@ -75,7 +75,8 @@ void PopupDailyBingo::OnPopupOpenAnimationComplete() {
     rankScroll->SetEnabled(true);
     if (_greeted) return;
     _greeted = true;
-    if (PlayerDataManager::Instance().user_ball >= 1) PopupManager::Instance().Open(PopupType::PopupDailyBingoReceiveBalls);
+    if (PlayerDataManager::Instance().user_ball >= 1)
+        PopupManager::Instance().Open(PopupType::PopupDailyBingoReceiveBalls);
 }
 
 void PopupDailyBingo::Update() {
@@ -156,7 +157,8 @@ void PopupDailyBingo::ShowCalledBall(const PacketCallBallData& data) {
         for (int code : data.bingo_line_array)
             if (auto line = protocol::LineOfCode(code)) {
                 const auto shape = protocol::Shape(*line);
-                for (int i = 0; i < shape.size; ++i) bingoCard->MarkEffect(2, shape.cells[i].first, shape.cells[i].second);
+                for (int i = 0; i < shape.size; ++i)
+                    bingoCard->MarkEffect(2, shape.cells[i].first, shape.cells[i].second);
             }
         if (data.total_bingo_count > 0) {
             const int n = std::min(5, data.total_bingo_count);
@@ -167,12 +169,14 @@ void PopupDailyBingo::ShowCalledBall(const PacketCallBallData& data) {
     }
     const std::string called = "Bingo ball number is " + std::to_string(data.ball_number) + " !\n";
     if (data.selected_row == -1 || data.selected_column == -1) {
-        if (effects && root) effects->ShowTextEffect(TextEffectType::Fail, *root, called + "There isn't on your board.");
+        if (effects && root)
+            effects->ShowTextEffect(TextEffectType::Fail, *root, called + "There isn't on your board.");
         return;
     }
     if (!data.marked && effects && root)
         effects->ShowTextEffect(TextEffectType::Fail, *root, called + "There is on your board already.");
-    bingoCard->MarkEffect(data.marked_map[data.selected_row][data.selected_column], data.selected_row, data.selected_column);
+    bingoCard->MarkEffect(data.marked_map[data.selected_row][data.selected_column], data.selected_row,
+                          data.selected_column);
     if (sounds) sounds->PlaySFX(Sfx_Name::bt_ingame_marking);
 }
 
@@ -225,10 +229,11 @@ void PopupDailyBingoNoBalls::OnClickAd() {
             player.user_ball = res.data.user.ball;
             player.gameInfo.remain_ad_shop_coin = res.data.remain_ad_shop_coin;
             player.gameInfo.remain_ad_shop_item = res.data.remain_ad_shop_item;
-            auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance().Open(PopupType::PopupGetPowerUp, [self] {
-                if (auto* noBalls = self.Get(); noBalls && PopupManager::Instance().GetCurrentPopup() == noBalls)
-                    noBalls->OnPopupClose();
-            }));
+            auto* reward =
+                dynamic_cast<PopupGetReward*>(PopupManager::Instance().Open(PopupType::PopupGetPowerUp, [self] {
+                    if (auto* noBalls = self.Get(); noBalls && PopupManager::Instance().GetCurrentPopup() == noBalls)
+                        noBalls->OnPopupClose();
+                }));
             if (reward) reward->SetData(res.data.reward_list, RewardPopupType::Reward);
         });
     });

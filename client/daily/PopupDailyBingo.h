@@ -49,7 +49,7 @@ private:
     void RefreshCallButton();
 
     bool _awaiting = false;
-    bool _greeted = false;                 // the ball count was shown since this popup opened
+    bool _greeted = false;  // the ball count was shown since this popup opened
     bool _chainRunning = false;
     std::optional<double> _firstRewardAt;  // game time the chain shows its first popup
     bool _leaving = false;
@@ -76,7 +76,8 @@ private:
 };
 
 // The "how to play" tooltip of the card.
-class DailyBingoInfoIcon final : public engine::Component, public engine::PointerEnterHandler,
+class DailyBingoInfoIcon final : public engine::Component,
+                                 public engine::PointerEnterHandler,
                                  public engine::PointerDownHandler {
 public:
     void OnPointerEnter(engine::PointerEventData&) override { Show(); }

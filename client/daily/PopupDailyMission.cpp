@@ -20,7 +20,8 @@ MissionState StateOf(const DailyMissionData& mission) {
 
 void DailyMissionScroll::InitScroll() {
     const auto& player = PlayerDataManager::Instance();
-    SetScroll(SpecDataManager::Instance().GetDailyMissionData(player.gameInfo.daily_mission_info.user_mission), itemTemplate);
+    SetScroll(SpecDataManager::Instance().GetDailyMissionData(player.gameInfo.daily_mission_info.user_mission),
+              itemTemplate);
     MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::Center);
 }
 
@@ -29,7 +30,8 @@ void DailyMissionScroll::OnEnable() {
     if (DataCount() > 0) MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::Center);
 }
 
-void DailyMissionScrollItem::SetData(const DailyMissionData& data, int newIndex, DynamicScroll<DailyMissionData>* scroll) {
+void DailyMissionScrollItem::SetData(const DailyMissionData& data, int newIndex,
+                                     DynamicScroll<DailyMissionData>* scroll) {
     DynamicScrollItem::SetData(data, newIndex, scroll);
     dailyMissionData = data;
     Refresh();
@@ -60,7 +62,8 @@ void DailyMissionScrollItem::Refresh() {
         if (given) rewardItemIcons[k]->SetData(rewards[k][0], rewards[k][1], rewards[k][2]);
     }
     if (auto* claim = claimButtonObj.Get())
-        if (auto* button = claim->GetComponent<engine::Button>()) button->SetInteractable(!PopupDailyMission::ClaimInFlight());
+        if (auto* button = claim->GetComponent<engine::Button>())
+            button->SetInteractable(!PopupDailyMission::ClaimInFlight());
 }
 
 void DailyMissionScrollItem::OnClickClaim() {

@@ -8,6 +8,6 @@ inline constexpr int liftedOrder = 100;
 
 void Lift();
 void Restore();
-int CurrentOrder();   // -1 without the layer
+int CurrentOrder();  // -1 without the layer
 
 }  // namespace popup_layer

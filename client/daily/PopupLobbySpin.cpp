@@ -88,8 +88,10 @@ void PopupLobbySpin::Refresh() {
         StopOpenAnimation();
         PlayOpenAnimation();
     }
-    if (spinType == SpinType::AdsSpin) StartCloseDelay();
-    else SetCloseOption(true);
+    if (spinType == SpinType::AdsSpin)
+        StartCloseDelay();
+    else
+        SetCloseOption(true);
     _day = DayNumber();
 }
 
@@ -229,10 +231,12 @@ void PopupLobbySpin::ReportSpin(const ResPacketLobbySpin& res, SpinType wheel) c
     // Only the video wheel was paid for with a video.
     if (wheel == SpinType::AdsSpin) events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Daily_Spin);
     const auto& won = res.data.reward_data;
-    events->SendAppEventSpinCollect(static_cast<int>(wheel), price, won.reward_type, won.reward_index, won.reward_amount,
-                                    accessedBy);
-    if (won.reward_type == protocol::RewardType::Exp) events->SendAppEventScoreEarned(won.reward_amount, ScoreEarnedBy::Daily_Spin);
-    else if (won.reward_type == protocol::RewardType::Coin) events->SendAppEventCoinEarned(won.reward_amount, ItemEarnedBy::Daily_Spin);
+    events->SendAppEventSpinCollect(static_cast<int>(wheel), price, won.reward_type, won.reward_index,
+                                    won.reward_amount, accessedBy);
+    if (won.reward_type == protocol::RewardType::Exp)
+        events->SendAppEventScoreEarned(won.reward_amount, ScoreEarnedBy::Daily_Spin);
+    else if (won.reward_type == protocol::RewardType::Coin)
+        events->SendAppEventCoinEarned(won.reward_amount, ItemEarnedBy::Daily_Spin);
     else if (won.reward_type == protocol::RewardType::PowerUp)
         events->SendAppEventIngameItemEarned(won.reward_index, won.reward_amount, ItemEarnedBy::Daily_Spin);
 }

@@ -59,7 +59,7 @@ private:
     void RefreshButtons();
     void CheckDay();
 
-    std::optional<double> _closeAt;   // game time the close delay ends
+    std::optional<double> _closeAt;  // game time the close delay ends
     bool _awaiting = false;
-    long _day = 0;                    // the UTC day the wheels were chosen on
+    long _day = 0;  // the UTC day the wheels were chosen on
 };

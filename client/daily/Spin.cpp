@@ -73,8 +73,10 @@ void Spin::StartLeg() {
 }
 
 void Spin::LegEnded() {
-    if (resultIndex < 0) StartLeg();
-    else SpinEnd();
+    if (resultIndex < 0)
+        StartLeg();
+    else
+        SpinEnd();
 }
 
 void Spin::SetSpinResult(int spinNo, std::function<void()> callback) {
@@ -89,7 +91,7 @@ void Spin::SpinEnd() {
     const float unit = engine::Random::Shared().Value();
     const float target = spin_geometry::StopTarget(angleList, resultIndex, unit);
     _stopAngle = spin_geometry::Wrap(target);
-    b->GetTransform().SetLocalRotation(0);   // where the last leg ended, one whole turn on
+    b->GetTransform().SetLocalRotation(0);  // where the last leg ended, one whole turn on
     tweenBody = engine::Tweens::Rotate(*b, target + stopTurns * 360.0f, target / 360 + legTurns)
                     .SetEase(engine::Ease::OutCubic)
                     .OnComplete([this] { DoSpinResult(); });

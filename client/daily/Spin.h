@@ -17,8 +17,8 @@ public:
     static constexpr int legTurns = 3;   // full turns added to each leg, after the rest of the current one
     static constexpr int stopTurns = 2;  // extra turns of the final slow-down
 
-    std::vector<float> angleList;   // segment widths in degrees, in divide-point order
-    int resultIndex = -1;           // the winning segment, -1 while unknown
+    std::vector<float> angleList;  // segment widths in degrees, in divide-point order
+    int resultIndex = -1;          // the winning segment, -1 while unknown
     int currentPinIndex = 0;
     std::vector<SpinItemIcon*> itemList;
     bool isSpin = false;

@@ -7,7 +7,7 @@
 
 namespace spin_geometry {
 
-inline constexpr float borderMargin = 5;   // the pointer never rests nearer a border than this
+inline constexpr float borderMargin = 5;  // the pointer never rests nearer a border than this
 
 // The unsigned angle (0 to 180) between two points seen from the centre.
 float AngleBetween(engine::Vec2 a, engine::Vec2 b);

@@ -7,7 +7,7 @@
 // One prize on a wheel: its picture by reward type and "x" with the amount.
 class SpinItemIcon final : public engine::Component {
 public:
-    static constexpr int bigCoinAmount = 900;   // from here on the coin pile
+    static constexpr int bigCoinAmount = 900;  // from here on the coin pile
 
     SpecSpinItem rewardData;
     engine::Image* imageItem = nullptr;

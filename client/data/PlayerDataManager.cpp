@@ -67,11 +67,17 @@ void PlayerDataManager::LoadGameInfoData() {
     gameInfo = ReadStored<PacketGetGameInfo>(_storage, LocalKeys::GameInfoData).value_or(PacketGetGameInfo{});
 }
 
-void PlayerDataManager::SaveUserData() { _storage.WriteRecord(LocalKeys::UserData, protocol::WriteJson(static_cast<const StoredUserData&>(userData))); }
+void PlayerDataManager::SaveUserData() {
+    _storage.WriteRecord(LocalKeys::UserData, protocol::WriteJson(static_cast<const StoredUserData&>(userData)));
+}
 
-void PlayerDataManager::SaveSettingData() { _storage.WriteRecord(LocalKeys::SettingData, protocol::WriteJson(settingData)); }
+void PlayerDataManager::SaveSettingData() {
+    _storage.WriteRecord(LocalKeys::SettingData, protocol::WriteJson(settingData));
+}
 
-void PlayerDataManager::SaveGameInfoData() { _storage.WriteRecord(LocalKeys::GameInfoData, protocol::WriteJson(gameInfo)); }
+void PlayerDataManager::SaveGameInfoData() {
+    _storage.WriteRecord(LocalKeys::GameInfoData, protocol::WriteJson(gameInfo));
+}
 
 void PlayerDataManager::SetDataByPacketUserDataInfo(const PacketUserDataInfo& info) {
     StoredUserData next = userData;  // keeps what the device adds
@@ -106,7 +112,9 @@ void PlayerDataManager::SetGameInfoData(const PacketGetGameInfo& data) {
 void PlayerDataManager::SetDataUserMessages(const std::optional<std::vector<PacketUserMessageItem>>& list) {
     Replace(userMessages, list);
 }
-void PlayerDataManager::SetDataFriendRequestedBingoList(const FriendList& list) { Replace(friend_requested_bingo_list, list); }
+void PlayerDataManager::SetDataFriendRequestedBingoList(const FriendList& list) {
+    Replace(friend_requested_bingo_list, list);
+}
 void PlayerDataManager::SetDataFriendUidList(const FriendList& list) { Replace(friend_uid_list, list); }
 void PlayerDataManager::SetDataFriendRequestedList(const FriendList& list) { Replace(friend_requested_list, list); }
 void PlayerDataManager::SetDataFriendRecommendList(const FriendList& list) { Replace(friend_recommended_list, list); }

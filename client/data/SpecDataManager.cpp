@@ -96,7 +96,9 @@ void SpecDataManager::SetSpecPuzzle(const std::vector<PacketSpecPuzzle>& rows) {
 void SpecDataManager::SetSpecRank(const std::vector<PacketSpecRank>& rows) { data.specRank = rows; }
 void SpecDataManager::SetSpecShopCoin(const std::vector<PacketSpecShopCoin>& rows) { data.specShopCoin = rows; }
 void SpecDataManager::SetSpecShopItem(const std::vector<PacketSpecShopItem>& rows) { data.specShopItem = rows; }
-void SpecDataManager::SetSpecStarterPack(const std::vector<PacketSpecStarterPack>& rows) { data.specStarterPack = rows; }
+void SpecDataManager::SetSpecStarterPack(const std::vector<PacketSpecStarterPack>& rows) {
+    data.specStarterPack = rows;
+}
 void SpecDataManager::SetSpecMission(const std::vector<PacketSpecMission>& rows) { data.specMission = rows; }
 
 void SpecDataManager::SetSpecExp(const std::vector<PacketSpecExp>& rows) {
@@ -120,7 +122,8 @@ void SpecDataManager::SetSpecSpin(const std::vector<PacketSpecSpinItem>& rows) {
         // Slots keep their wheel order even when a tier's rows arrive out of order.
         auto at = std::upper_bound(wheel->items.begin(), wheel->items.end(), row.spin_no,
                                    [](int no, const SpecSpinItem& slot) { return no < slot.spin_no; });
-        wheel->items.insert(at, SpecSpinItem{row.sid, row.spin_no, row.reward_type, row.reward_index, row.reward_amount});
+        wheel->items.insert(at,
+                            SpecSpinItem{row.sid, row.spin_no, row.reward_type, row.reward_index, row.reward_amount});
     }
 }
 
@@ -169,7 +172,8 @@ std::optional<std::string> SpecDataManager::GetSpecOptionValue(const std::string
     return row->option_value;
 }
 
-std::vector<DailyMissionData> SpecDataManager::GetDailyMissionData(const std::vector<PacketUserMission>& userMission) const {
+std::vector<DailyMissionData> SpecDataManager::GetDailyMissionData(
+    const std::vector<PacketUserMission>& userMission) const {
     std::vector<DailyMissionData> list;
     for (const auto& row : data.specMission) {
         DailyMissionData item{row};

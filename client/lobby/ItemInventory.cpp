@@ -23,7 +23,8 @@ void InventoryItemIcon::Refresh() {
 }
 
 void InventoryItemIcon::OnPointerDown(engine::PointerEventData&) {
-    if (auto* ui = UIManager::Registered()) ui->ShowToolTip(GetGameObject(), {0, 0.5f}, 1, itemData.item_name, itemData.item_desc);
+    if (auto* ui = UIManager::Registered())
+        ui->ShowToolTip(GetGameObject(), {0, 0.5f}, 1, itemData.item_name, itemData.item_desc);
 }
 
 void ItemInventory::Start() { InitInventory(); }
@@ -47,8 +48,10 @@ void ItemInventory::InitInventory() {
         icon.SetData(items[i]);
         itemIcons.push_back(&icon);
     }
-    PlayerDataManager::Instance().userData.eventPowerUpCountChange.Subscribe(
-        this, "icons", [this](UserData&, const int&) { ItemCountRefresh(); });
+    PlayerDataManager::Instance().userData.eventPowerUpCountChange.Subscribe(this, "icons",
+                                                                             [this](UserData&, const int&) {
+                                                                                 ItemCountRefresh();
+                                                                             });
 }
 
 void ItemInventory::OnEnable() { ItemCountRefresh(); }

@@ -33,7 +33,9 @@ void TextPowerUpCount::Start() {
     user.eventPowerUpCountChange.Subscribe(this, "text", [this](UserData&, const int& count) { SetText(count); });
 }
 
-void TextPowerUpCount::OnDestroy() { PlayerDataManager::Instance().userData.eventPowerUpCountChange.UnsubscribeAll(this); }
+void TextPowerUpCount::OnDestroy() {
+    PlayerDataManager::Instance().userData.eventPowerUpCountChange.UnsubscribeAll(this);
+}
 
 void TextLevel::SetText(int level) { Write(*this, LevelText(level)); }
 

@@ -34,7 +34,8 @@ bool LobbyManager::HasFeature(PopupType type) {
     auto* list = PopupList::Registered();
     if (list && list->GetPopup(type)) return true;
     static std::set<PopupType> told;
-    if (told.insert(type).second) spdlog::info("lobby: {} is not in this build yet; its button opens nothing", PopupTypeName(type));
+    if (told.insert(type).second)
+        spdlog::info("lobby: {} is not in this build yet; its button opens nothing", PopupTypeName(type));
     return false;
 }
 
@@ -143,7 +144,8 @@ void LobbyManager::OpenPopupMessage() {
 void LobbyManager::OpenPopupIAPShop(bool) { OpenFeature(PopupType::PopupIAPShop); }
 
 void LobbyManager::SetSpinNotice() {
-    if (auto* notice = spinNotice.Get()) notice->SetActive(DailyNotices::SpinWaiting(PlayerDataManager::Instance().gameInfo));
+    if (auto* notice = spinNotice.Get())
+        notice->SetActive(DailyNotices::SpinWaiting(PlayerDataManager::Instance().gameInfo));
 }
 
 void LobbyManager::SetCollectNotice() {
@@ -162,7 +164,8 @@ void LobbyManager::RefreshPackageBanner() {
 }
 
 void LobbyManager::RefreshMessageNotiBadge() {
-    if (auto* badge = messageNotiBadge.Get()) badge->SetValue(static_cast<int>(PlayerDataManager::Instance().userMessages.size()));
+    if (auto* badge = messageNotiBadge.Get())
+        badge->SetValue(static_cast<int>(PlayerDataManager::Instance().userMessages.size()));
 }
 
 void LobbyManager::RefreshDailyMissionNotiBadge() {

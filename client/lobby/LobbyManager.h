@@ -18,7 +18,7 @@ class LobbyManager final : public SceneSingleton<LobbyManager> {
 public:
     // A match won a puzzle piece; cleared when the collection is opened. Outlives the scene.
     static inline bool puzzleCollectNotice = false;
-    static constexpr int starterPackOfferAt = 10;   // power-ups owned at or below which it is offered
+    static constexpr int starterPackOfferAt = 10;  // power-ups owned at or below which it is offered
     static constexpr int interstitialAboveLevel = 4;
 
     engine::Handle<engine::GameObject> spinNotice;

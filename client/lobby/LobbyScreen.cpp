@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr engine::Color ink{42, 26, 122, 255};   // the outline of light text on the lobby's backdrop
+constexpr engine::Color ink{42, 26, 122, 255};  // the outline of light text on the lobby's backdrop
 
 engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, const ui::Place& place, float size,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
@@ -65,15 +65,16 @@ engine::Button& FeatureButton(engine::GameObject& bar, std::string name, std::st
 void BuildPlayerBar(engine::GameObject& canvas, LobbyManager& lobby) {
     auto& bar = canvas.AddChild("PlayerBar");
     ui::Put(bar, {{0.5f, 1}, {0, -100}, {700, 180}});
-    auto& profile = ui::AddButton(bar, "BtnProfile", "defaultProfileTexture", {{0, 0.5f}, {70, 12}, {116, 116}}, "", 20);
+    auto& profile =
+        ui::AddButton(bar, "BtnProfile", "defaultProfileTexture", {{0, 0.5f}, {70, 12}, {116, 116}}, "", 20);
     OnClick(profile, lobby, [&lobby] { lobby.OpenPopupUserProfile(); });
     Label(profile.GetGameObject(), "TextLevel", "", {{0.5f, 0}, {0, -14}, {120, 34}}, 26)
         .GetGameObject()
         .AddComponent<TextLevel>();
 
     // The player's name over the experience bar.
-    auto& name = Label(bar, "TextName", PlayerDataManager::Instance().userData.nickname, {{0, 0.5f}, {310, 52}, {290, 40}},
-                       30, engine::TextAnchor::MiddleLeft);
+    auto& name = Label(bar, "TextName", PlayerDataManager::Instance().userData.nickname,
+                       {{0, 0.5f}, {310, 52}, {290, 40}}, 30, engine::TextAnchor::MiddleLeft);
     name.font = "Title";
     auto& track = ui::AddImage(bar, "SliderExp", "gauge_bar_bg", {{0, 0.5f}, {316, 8}, {300, 34}});
     auto& fill = ui::AddImage(track.GetGameObject(), "Fill", "gauge_bar_fill", {});
@@ -133,7 +134,8 @@ void BuildCarousel(engine::GameObject& canvas, LobbyManager& lobby) {
     left.onClick.Subscribe(&list, "prev", [&list](engine::Object&, const engine::ButtonClick&) { list.OnClickPrev(); });
     auto& right = ui::AddButton(area, "BtnNext", "icon_back", {{1, 0.5f}, {-50, 0}, {70, 70}}, "", 20);
     right.GetTransform().SetLocalScale({-1, 1});
-    right.onClick.Subscribe(&list, "next", [&list](engine::Object&, const engine::ButtonClick&) { list.OnClickNext(); });
+    right.onClick.Subscribe(&list, "next",
+                            [&list](engine::Object&, const engine::ButtonClick&) { list.OnClickNext(); });
     list.leftButton = &left.GetGameObject();
     list.rightButton = &right.GetGameObject();
     auto& marker = ui::AddImage(area, "ImagePlay", "button_yellow", {{0.5f, 0}, {0, -26}, {220, 56}});

@@ -8,7 +8,8 @@
 
 void PuzzleBoardUI::InitPuzzleList(const std::vector<int>* unlockList) {
     for (std::size_t i = 0; i < puzzlePieceImages.size(); ++i) {
-        const bool open = unlockList && std::find(unlockList->begin(), unlockList->end(), static_cast<int>(i)) != unlockList->end();
+        const bool open =
+            unlockList && std::find(unlockList->begin(), unlockList->end(), static_cast<int>(i)) != unlockList->end();
         puzzlePieceImages[i]->GetGameObject().SetActive(!open);
     }
 }
@@ -36,7 +37,7 @@ PuzzleBoardUI& PuzzleBoardUI::Add(engine::GameObject& parent) {
         const float row = static_cast<float>(i / 4), column = static_cast<float>(i % 4);
         auto& rt = cover.GetTransform();
         rt.SetAnchors({column / 4, 1 - (row + 1) / 4}, {(column + 1) / 4, 1 - row / 4});
-        rt.SetSizeDelta({1, 1});   // no seams between neighbours
+        rt.SetSizeDelta({1, 1});  // no seams between neighbours
         rt.SetAnchoredPosition({0, 0});
         cover.raycastTarget = false;
         board.puzzlePieceImages.push_back(&cover);
@@ -55,8 +56,10 @@ PuzzleCountText& PuzzleCountText::Add(engine::GameObject& parent, const char* na
     const engine::Vec2 size = parent.GetTransform().SizeDelta();
     rt.SetSizeDelta({size.x, fontSize * 1.4f});
     auto& count = object.AddComponent<PuzzleCountText>();
-    auto run = [&](const char* runName, engine::Vec2 anchor, engine::Color colour, engine::TextAnchor align) -> engine::Text& {
-        auto& text = ui::AddText(object, runName, "", {anchor, {0, 0}, {size.x / 2, fontSize * 1.4f}}, fontSize, colour, align);
+    auto run = [&](const char* runName, engine::Vec2 anchor, engine::Color colour,
+                   engine::TextAnchor align) -> engine::Text& {
+        auto& text =
+            ui::AddText(object, runName, "", {anchor, {0, 0}, {size.x / 2, fontSize * 1.4f}}, fontSize, colour, align);
         text.font = "TextBold";
         text.outlineColor = {42, 26, 122, 255};
         text.outlineWidth = 3;

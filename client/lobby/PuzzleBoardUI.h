@@ -12,7 +12,7 @@ public:
     static constexpr int pieces = 16;
 
     engine::Image* basePuzzleImage = nullptr;
-    std::vector<engine::Image*> puzzlePieceImages;   // in piece order
+    std::vector<engine::Image*> puzzlePieceImages;  // in piece order
 
     // Every cover on, then off for each unlocked piece (none for no list).
     void InitPuzzleList(const std::vector<int>* unlockList);

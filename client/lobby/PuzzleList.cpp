@@ -61,8 +61,10 @@ engine::Template PuzzleListScrollItem::Template(engine::Vec2 size) {
                 auto& lock = ui::AddImage(root, "LockPanel", "", {});
                 ui::Stretch(lock.GetGameObject());
                 lock.SetColor({20, 12, 60, 170});
-                ui::AddImage(lock.GetGameObject(), "Lock", "lock", {{0.5f, 0.5f}, {0, 30}, {110, 110}}).raycastTarget = false;
-                auto& level = ui::AddText(lock.GetGameObject(), "TextUnlockLevel", "", {{0.5f, 0.5f}, {0, -60}, {side, 50}}, 38);
+                ui::AddImage(lock.GetGameObject(), "Lock", "lock", {{0.5f, 0.5f}, {0, 30}, {110, 110}}).raycastTarget =
+                    false;
+                auto& level =
+                    ui::AddText(lock.GetGameObject(), "TextUnlockLevel", "", {{0.5f, 0.5f}, {0, -60}, {side, 50}}, 38);
                 level.font = "Title";
                 level.outlineColor = {42, 26, 122, 255};
                 level.outlineWidth = 3;

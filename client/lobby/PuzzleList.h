@@ -37,7 +37,7 @@ public:
     engine::GameObject* rightButton = nullptr;
     engine::GameObject* imagePlay = nullptr;
     engine::Vec2 cardSize{300, 380};
-    std::function<void()> openMatch;   // after the current puzzle was chosen
+    std::function<void()> openMatch;  // after the current puzzle was chosen
 
     void InitScroll();
     void OnClickNext();

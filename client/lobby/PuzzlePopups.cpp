@@ -65,7 +65,8 @@ void PopupPuzzle::SetPopup(const SpecPuzzle& puzzle) {
     puzzleBoardUI->InitPuzzleList(PlayerDataManager::Instance().GetUnlockedPuzzleParts(puzzle.pid));
     const int types[] = {puzzle.reward_type_1, puzzle.reward_type_2, puzzle.reward_type_3, puzzle.reward_type_4};
     const int indexes[] = {puzzle.reward_index_1, puzzle.reward_index_2, puzzle.reward_index_3, puzzle.reward_index_4};
-    const int amounts[] = {puzzle.reward_amount_1, puzzle.reward_amount_2, puzzle.reward_amount_3, puzzle.reward_amount_4};
+    const int amounts[] = {puzzle.reward_amount_1, puzzle.reward_amount_2, puzzle.reward_amount_3,
+                           puzzle.reward_amount_4};
     for (std::size_t k = 0; k < rewardIconList.size() && k < 4; ++k) {
         rewardIconList[k]->GetGameObject().SetActive(types[k] != 0);
         rewardIconList[k]->SetData(indexes[k], types[k], amounts[k]);
@@ -122,7 +123,7 @@ void PopupPuzzle::ClaimAnswered(const ResPacketGamePuzzleClaim& res) {
 engine::Template PuzzlePopups::Collection() {
     return {"PopupPuzzleCollection", [](engine::GameObject& root) {
                 auto& popup = root.AddComponent<PopupPuzzleCollection>();
-                popup.isTweening = false;   // the recycling list measures its view while it is made
+                popup.isTweening = false;  // the recycling list measures its view while it is made
                 auto& panel = ui::PopupPanel(root, {660, 1100});
                 ui::PopupTitle(panel, "Puzzles");
                 popup.textPuzzleComplete =
@@ -159,11 +160,15 @@ engine::Template PuzzlePopups::Detail() {
                 ui::Put(countArea, {{0.5f, 1}, {0, -655}, {300, 50}});
                 popup.puzzleCountText = &PuzzleCountText::Add(countArea, "PuzzleCount", 36);
                 popup.levelText = &ui::AddText(panel, "Level", "", {{0.5f, 1}, {-150, -715}, {240, 44}}, 30, ui::blue);
-                popup.difficultyText = &ui::AddText(panel, "Difficulty", "", {{0.5f, 1}, {150, -715}, {240, 44}}, 30, ui::blue);
+                popup.difficultyText =
+                    &ui::AddText(panel, "Difficulty", "", {{0.5f, 1}, {150, -715}, {240, 44}}, 30, ui::blue);
                 popup.rewardIconList = ui::AddIcons(panel, 4, {-195, -320}, 130);
                 PopupPuzzle* target = &popup;
-                auto& claim = ui::AddButton(panel, "BtnClaim", "button_green", {{0.5f, 0}, {-140, 80}, {240, 96}}, "Claim", 38);
-                claim.onClick.Subscribe(target, "claim", [target](engine::Object&, const engine::ButtonClick&) { target->OnClickClaim(); });
+                auto& claim =
+                    ui::AddButton(panel, "BtnClaim", "button_green", {{0.5f, 0}, {-140, 80}, {240, 96}}, "Claim", 38);
+                claim.onClick.Subscribe(target, "claim", [target](engine::Object&, const engine::ButtonClick&) {
+                    target->OnClickClaim();
+                });
                 popup.claimButton = &claim;
                 auto& close = ui::PopupCloseButton(panel, popup, "Close");
                 ui::Put(close, {{0.5f, 0}, {140, 80}, {240, 96}});

@@ -18,7 +18,7 @@ struct GameDataManager {
 
     int lastGeneratedNumber = 1;
     std::optional<PacketGameStartInfo> gameStartInfo;
-    std::map<int, PacketUserItemInfo> userItems;       // by item kind
+    std::map<int, PacketUserItemInfo> userItems;        // by item kind
     std::map<int, PacketUserItemInfo> usedItemsInGame;  // by item kind
     std::optional<PacketGameEndInfo> gameEndInfo;
     int bingoCardGenerateSequece = 0;

@@ -10,8 +10,12 @@
 // Shared functions of the match and the screens around it. The draws take the random source
 // as a parameter (anything with Range(min, max) over [min, max)) so that tests can seed them.
 struct GameUtils {
-    struct Vector2 { float x = 0, y = 0; };
-    struct Vector3 { float x = 0, y = 0, z = 0; };
+    struct Vector2 {
+        float x = 0, y = 0;
+    };
+    struct Vector3 {
+        float x = 0, y = 0, z = 0;
+    };
     // A card cell: x is the row, y the column.
     struct Vector2Int {
         int x = 0, y = 0;
@@ -60,7 +64,7 @@ struct GameUtils {
     // Draws drawCount pieces among the locked ones; none when too few are left to draw them all.
     template <class Random>
     static std::optional<std::vector<int>> OnDrawNewUnlockPuzzlePieces(int drawCount, std::vector<int> locked,
-                                                                      Random& random) {
+                                                                       Random& random) {
         std::vector<int> drawn;
         for (int i = 0; i < drawCount; ++i) {
             if (locked.empty()) return std::nullopt;

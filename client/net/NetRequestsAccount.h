@@ -7,8 +7,8 @@
 
 struct NetRequestUserLogin : NetRequest<protocol::commands::UserLogin, OnRefusal::OpenDisconnectedPopup> {
     // `social_proof`: the social layer's secret for the account; empty for a guest.
-    static void Request(int social_type, const std::string& social_id, const std::string& social_name, Callback callback,
-                        const std::string& social_proof = {});
+    static void Request(int social_type, const std::string& social_id, const std::string& social_name,
+                        Callback callback, const std::string& social_proof = {});
 };
 
 struct NetRequestUserInfo : NetRequest<protocol::commands::UserInfo, OnRefusal::StopSilently> {

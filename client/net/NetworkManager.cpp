@@ -58,7 +58,8 @@ void NetworkManager::PostWithoutToken(std::shared_ptr<WebCommandBase> cmd) { _ap
 
 bool NetworkManager::Refused(const ResPacketBase& answer, OnRefusal how) {
     if (how == OnRefusal::NotChecked || answer.code == 0) return false;
-    if (how == OnRefusal::OpenDisconnectedPopup) ReportConnectionLost("refused with code " + std::to_string(answer.code));
+    if (how == OnRefusal::OpenDisconnectedPopup)
+        ReportConnectionLost("refused with code " + std::to_string(answer.code));
     return true;
 }
 

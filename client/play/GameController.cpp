@@ -12,7 +12,6 @@
 #include "client/core/scene/views/EffectsService.h"
 #include "client/data/SpecDataManager.h"
 #include "client/match/GameDefines.h"
-#include "protocol/WireNumbers.h"
 #include "client/play/IGameResultPopup.h"
 #include "client/play/IngameUIManager.h"
 #include "client/ui/PopupManager.h"
@@ -22,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/base/Random.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "protocol/WireNumbers.h"
 
 namespace Tarsel::Code::Scripts {
 
@@ -41,7 +41,9 @@ int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value));
 
 void PlaySfx(const char* name) { Infrastructure::Core::SoundPlayer::Current().PlaySfx(name); }
 
-Infrastructure::Views::Interfaces::IEffectsService* Effects() { return Infrastructure::Views::EffectsService::Current(); }
+Infrastructure::Views::Interfaces::IEffectsService* Effects() {
+    return Infrastructure::Views::EffectsService::Current();
+}
 
 // Where the match-wide texts show: the display's anchor, when the scene has one.
 engine::GameObject* TextRoot() {
@@ -79,10 +81,11 @@ void GameController::OnDestroy() {
 
 void GameController::StartAsBingoLayout() {
     engine::Handle<GameController> self(*this);
-    NetRequestGameStart::Request(static_cast<int>(match->bingoCardsLayout), [self](const NetRequestGameStart::Answer& answer) {
-        // The scene may have been left while the answer was on its way.
-        if (auto* controller = self.Get()) controller->NetworkProcess(answer);
-    });
+    NetRequestGameStart::Request(static_cast<int>(match->bingoCardsLayout),
+                                 [self](const NetRequestGameStart::Answer& answer) {
+                                     // The scene may have been left while the answer was on its way.
+                                     if (auto* controller = self.Get()) controller->NetworkProcess(answer);
+                                 });
     if (auto* ui = UIManager::Registered()) ui->ShowLoading();
     _awaitingStart = true;
 }
@@ -158,7 +161,8 @@ engine::Routine GameController::ProcessInitItemSet() {
 
 engine::Routine GameController::ProcessReadyText() {
     PlaySfx("bt_ingame_load");
-    if (auto* effects = Effects(); effects && TextRoot()) effects->ShowTextEffect(TextEffectType::Ready, *TextRoot(), readyText);
+    if (auto* effects = Effects(); effects && TextRoot())
+        effects->ShowTextEffect(TextEffectType::Ready, *TextRoot(), readyText);
     co_await engine::WaitSeconds{GameDefines::waitingForPlayersTime};
     if (auto* effects = Effects(); effects && TextRoot()) effects->ShowIdleEffect(IdleEffectType::ReadyGo, *TextRoot());
     Infrastructure::Core::SoundPlayer::Current().PlayVoice(-1);
@@ -195,7 +199,8 @@ void GameController::ItemUseLogic(int itemIndex) {
     if (!numbers.empty()) cards.PutItem(itemIndex, numbers);
 }
 
-void GameController::OnBingoBallGenerated(engine::Object&, const Infrastructure::Events::Args::BingoBallGeneratedEventArgs&) {
+void GameController::OnBingoBallGenerated(engine::Object&,
+                                          const Infrastructure::Events::Args::BingoBallGeneratedEventArgs&) {
     auto* source = Locator().BingoBallsSource();
     const int left = source ? source->GetRemainBallCount() : 0;
     const int reduceStart = match->gameStartInfo ? match->gameStartInfo->reduce_start : 0;
@@ -214,8 +219,10 @@ engine::Routine GameController::ProcessDecreaseRemainBingoCount() {
 }
 
 engine::Routine GameController::ProcessEndBingoLeft() {
-    const float share2 = Around(GameDefines::bingoLeftDownStartRatioStep2, GameDefines::bingoLeftDownStartRatioStep2Range);
-    const float share3 = Around(GameDefines::bingoLeftDownStartRatioStep3, GameDefines::bingoLeftDownStartRatioStep3Range);
+    const float share2 =
+        Around(GameDefines::bingoLeftDownStartRatioStep2, GameDefines::bingoLeftDownStartRatioStep2Range);
+    const float share3 =
+        Around(GameDefines::bingoLeftDownStartRatioStep3, GameDefines::bingoLeftDownStartRatioStep3Range);
     const int phase2Start = RoundHalfEven(share2 * match->remainBingo);
     const int phase3Start = RoundHalfEven(share3 * match->remainBingo);
     const float speed1 = Around(GameDefines::bingoLeftDownSpeedStep1, GameDefines::bingoLeftDownSpeedStep1Range);

@@ -1,10 +1,10 @@
 #pragma once
 #include "client/core/rules/events/args/BingoBallGeneratedEventArgs.h"
 #include "client/match/GameDataManager.h"
+#include "client/net/NetRequestsMatch.h"
 #include "client/play/ItemGaugeView.h"
 #include "engine/Component.h"
 #include "engine/base/Handle.h"
-#include "client/net/NetRequestsMatch.h"
 
 namespace Tarsel::Code::Scripts {
 

@@ -27,5 +27,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static engine::GameObject* Generate(const std::vector<engine::Template>& list, int kind, engine::GameObject& parent);
+    static engine::GameObject* Generate(const std::vector<engine::Template>& list, int kind,
+                                        engine::GameObject& parent);
 };

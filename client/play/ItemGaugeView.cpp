@@ -8,12 +8,12 @@
 #include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/scene/views/EffectsService.h"
 #include "client/core/scene/views/SpriteSource.h"
-#include "client/play/IngameUIManager.h"
 #include "client/match/GameDefines.h"
-#include "protocol/WireNumbers.h"
+#include "client/play/IngameUIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/base/Random.h"
+#include "protocol/WireNumbers.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr float snapDistance = 0.02f;
 constexpr float approachRate = 5;
 
 // The pictures of the kinds 1 to 7, in kind order.
-constexpr const char* itemSprites[] = {"item_FreeDaub", "item_DoubleDaub", "item_Chest", "item_DoubleXP",
+constexpr const char* itemSprites[] = {"item_FreeDaub",   "item_DoubleDaub", "item_Chest",      "item_DoubleXP",
                                        "item_DoubleCoin", "item_InstantWin", "item_MoneySquare"};
 
 bool IsDaubItem(int item) {
@@ -124,7 +124,7 @@ void ItemGaugeView::RefreshItem() {
     _level = 0;
     if (auto* fill = gaugeFill.Get()) fill->SetFillAmount(0);
     const bool known = currentItemIndex >= 1 && currentItemIndex <= 7;
-    if (currentItemIndex != 0 && !known) return;   // no picture for that kind: the old ones stay
+    if (currentItemIndex != 0 && !known) return;  // no picture for that kind: the old ones stay
     engine::Sprite sprite = Views::SpriteSource::Get(known ? itemSprites[currentItemIndex - 1] : "itemEmptySpr");
     for (auto& image : itemImages)
         if (auto* picture = image.Get()) picture->sprite = sprite;

@@ -21,16 +21,16 @@ public:
 
     // Scene wiring.
     GameDataManager* match = nullptr;
-    engine::Handle<engine::Image> gaugeFill;                 // shows the level as its fill amount
+    engine::Handle<engine::Image> gaugeFill;                  // shows the level as its fill amount
     std::array<engine::Handle<engine::Image>, 3> itemImages;  // the loaded item, three times
     engine::Handle<engine::GameObject> fullIndicator;
     engine::Handle<engine::GameObject> autoOn, autoOff;
-    engine::Handle<engine::GameObject> itemIcon;              // where flying items start
+    engine::Handle<engine::GameObject> itemIcon;  // where flying items start
 
     bool isAuto = true;
-    bool isFull = false;           // no card has a free number left: the gauge stays blocked
+    bool isFull = false;  // no card has a free number left: the gauge stays blocked
     bool isPowerUpEmpty = false;
-    int currentItemIndex = 0;      // 0: nothing loaded
+    int currentItemIndex = 0;  // 0: nothing loaded
     float targetGaugeValue = 0;
 
     float Level() const { return _level; }

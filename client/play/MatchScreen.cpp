@@ -31,15 +31,22 @@ constexpr float rulePanel = 84;
 void BuildCounters(GameObject& canvas, GameDataManager& match) {
     GameObject& strip = canvas.AddChild("RoomCounters");
     ui::Put(strip, {{0.5f, 0.5f}, {0, countersY}, {700, 52}});
-    struct Counter { const char* name; const char* caption; RoomCounterText::Kind kind; float x; };
+    struct Counter {
+        const char* name;
+        const char* caption;
+        RoomCounterText::Kind kind;
+        float x;
+    };
     const Counter counters[] = {{"BingoLeftText", "BINGO LEFT", RoomCounterText::Kind::BingoLeft, -230},
                                 {"PlayersText", "PLAYERS", RoomCounterText::Kind::Players, 0},
                                 {"CardsText", "CARDS", RoomCounterText::Kind::Cards, 230}};
     for (const auto& c : counters) {
-        auto& plate = ui::AddImage(strip, std::string(c.name) + "Plate", "button_blue", {{0.5f, 0.5f}, {c.x, 0}, {220, 52}});
+        auto& plate =
+            ui::AddImage(strip, std::string(c.name) + "Plate", "button_blue", {{0.5f, 0.5f}, {c.x, 0}, {220, 52}});
         plate.raycastTarget = false;
         plate.type = engine::ImageType::Sliced;
-        ui::AddText(strip, std::string(c.name) + "Caption", c.caption, {{0.5f, 0.5f}, {c.x - 40, 0}, {136, 44}}, 20).wrap = false;
+        ui::AddText(strip, std::string(c.name) + "Caption", c.caption, {{0.5f, 0.5f}, {c.x - 40, 0}, {136, 44}}, 20)
+            .wrap = false;
         auto& value = ui::AddText(strip, c.name, "0", {{0.5f, 0.5f}, {c.x + 62, 0}, {90, 48}}, 36);
         auto& counter = value.GetGameObject().AddComponent<RoomCounterText>();
         counter.match = &match;
@@ -71,7 +78,8 @@ ItemGaugeView& BuildGauge(GameObject& canvas, GameDataManager& match) {
     gauge.gaugeFill = engine::Handle<engine::Image>(fill);
     // Two smaller copies of the loaded item ride on the bar's ends.
     for (int i = 1; i < 3; ++i) {
-        auto& small = ui::AddImage(object, "ItemSmall" + std::to_string(i), "itemEmptySpr", {{0.5f, 0.5f}, {i == 1 ? -60.0f : 160.0f, 0}, {40, 40}});
+        auto& small = ui::AddImage(object, "ItemSmall" + std::to_string(i), "itemEmptySpr",
+                                   {{0.5f, 0.5f}, {i == 1 ? -60.0f : 160.0f, 0}, {40, 40}});
         small.raycastTarget = false;
         small.preserveAspect = true;
         gauge.itemImages[i] = engine::Handle<engine::Image>(small);
@@ -84,9 +92,10 @@ ItemGaugeView& BuildGauge(GameObject& canvas, GameDataManager& match) {
     GameObject& toggle = canvas.AddChild("AutoToggle");
     ui::Put(toggle, {{0.5f, 0.5f}, {60, bottomY}, {96, 60}});
     toggle.AddComponent<engine::Image>().SetColor({0, 0, 0, 1});
-    toggle.AddComponent<engine::Button>().onClick.Subscribe(&gauge, "auto", [&gauge](engine::Object&, const engine::ButtonClick&) {
-        gauge.OnClickAuto();
-    });
+    toggle.AddComponent<engine::Button>().onClick.Subscribe(&gauge, "auto",
+                                                            [&gauge](engine::Object&, const engine::ButtonClick&) {
+                                                                gauge.OnClickAuto();
+                                                            });
     auto& on = ui::AddImage(toggle, "On", "button_green", {{0.5f, 0.5f}, {0, 0}, {96, 56}});
     on.raycastTarget = false;
     ui::AddText(on.GetGameObject(), "Text", "AUTO", {{0.5f, 0.5f}, {0, 0}, {96, 50}}, 24);
@@ -108,7 +117,8 @@ void BuildRuleInfo(GameObject& canvas) {
         const engine::Vec2 at{(i % 5 - 2) * pitch, (2 - i / 5) * pitch};
         ui::AddImage(object, "Cell" + std::to_string(i), "board_cell_off", {{0.5f, 0.5f}, at, {pitch - 2, pitch - 2}})
             .raycastTarget = false;
-        auto& on = ui::AddImage(object, "On" + std::to_string(i), "board_cell_green", {{0.5f, 0.5f}, at, {pitch - 2, pitch - 2}});
+        auto& on = ui::AddImage(object, "On" + std::to_string(i), "board_cell_green",
+                                {{0.5f, 0.5f}, at, {pitch - 2, pitch - 2}});
         on.raycastTarget = false;
         on.GetGameObject().SetActive(false);
         rules.onImageObjs[static_cast<std::size_t>(i)] = engine::Handle<GameObject>(on.GetGameObject());
@@ -119,7 +129,8 @@ void BuildRuleInfo(GameObject& canvas) {
 GameObject& BuildMoveScreenButton(GameObject& canvas) {
     GameObject& object = canvas.AddChild("MoveScreenButton");
     ui::Put(object, {{0.5f, 0.5f}, {306, bottomY}, {72, 72}});
-    object.AddComponent<engine::Image>().sprite = Tarsel::Code::Infrastructure::Views::SpriteSource::Get("button_yellow");
+    object.AddComponent<engine::Image>().sprite =
+        Tarsel::Code::Infrastructure::Views::SpriteSource::Get("button_yellow");
     auto& button = object.AddComponent<MoveScreenButton>();
     button.button = engine::Handle<engine::Button>(object.AddComponent<engine::Button>());
     if (auto* layouts = canvas.Find("CoreSceneObjects/CardsLayoutManager"))

@@ -6,6 +6,7 @@
 void MoveScreenButton::OnClick() {
     ButtonBase::OnClick();
     screenToggle = !screenToggle;
-    if (auto* root = cardLayoutRoot.Get()) engine::Tweens::AnchorMoveY(*root, screenToggle ? 0 : moveheight, screenMoveTime);
+    if (auto* root = cardLayoutRoot.Get())
+        engine::Tweens::AnchorMoveY(*root, screenToggle ? 0 : moveheight, screenMoveTime);
     engine::Tweens::Rotate(GetGameObject(), screenToggle ? 0 : 180, arrowTurnTime);
 }

@@ -9,7 +9,7 @@ public:
     static constexpr float arrowTurnTime = 0.1f;
 
     engine::Handle<engine::GameObject> cardLayoutRoot;
-    float moveheight = 0;   // the card grid's row pitch: one row of cards
+    float moveheight = 0;  // the card grid's row pitch: one row of cards
     bool screenToggle = true;
 
     void OnClick() override;

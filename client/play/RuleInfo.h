@@ -10,7 +10,7 @@ class RuleInfo final : public engine::Component {
 public:
     static constexpr float stepSeconds = 1;
 
-    std::vector<std::vector<int>> ruleList = Patterns();   // cell indices, row-major
+    std::vector<std::vector<int>> ruleList = Patterns();  // cell indices, row-major
     int currentShowingIndex = 0;
     std::array<engine::Handle<engine::GameObject>, 25> onImageObjs;
 

@@ -19,9 +19,7 @@
 using namespace std::chrono;
 using Tarsel::Code::Infrastructure::Layout::BingoCardsLayout;
 
-sys_seconds NextMidnightUtc(system_clock::time_point now) {
-    return sys_seconds{floor<days>(now) + days{1}};
-}
+sys_seconds NextMidnightUtc(system_clock::time_point now) { return sys_seconds{floor<days>(now) + days{1}}; }
 
 std::string RemainText(sys_seconds end, system_clock::time_point now) {
     const auto left = duration_cast<seconds>(end - now).count();
@@ -90,13 +88,15 @@ void PopupPowerUp::OnPressStart() {
 void PopupPowerUp::OnPressGetPowerUpByReward() {
     auto* ads = AdMobManager::Registered();
     // No video ready: the popup stays as it is.
-    if (ads) ads->ShowRewardAd([this, life = LifeToken()] {
-        if (!life.expired()) DoAfterReward();
-    });
+    if (ads)
+        ads->ShowRewardAd([this, life = LifeToken()] {
+            if (!life.expired()) DoAfterReward();
+        });
 }
 
 void PopupPowerUp::DoAfterReward() {
-    if (auto* events = AppEventManager::Installed()) events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Game_Start_Popup);
+    if (auto* events = AppEventManager::Installed())
+        events->SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Game_Start_Popup);
     if (auto* ui = UIManager::Registered()) ui->ShowLoading();
     NetRequestAdReward::Request(1, [this, life = LifeToken()](const ResPacketAdReward& res) {
         if (!life.expired()) NetworkProcess(res);

@@ -7,6 +7,6 @@ struct GameDataManager;
 // registers them: the run's match state and the two scene switches.
 struct MatchFlow {
     GameDataManager* match = nullptr;
-    std::function<void()> loadMatch;   // to the match scene
-    std::function<void()> leave;       // from the result back to where matches are started
+    std::function<void()> loadMatch;  // to the match scene
+    std::function<void()> leave;      // from the result back to where matches are started
 };

@@ -12,7 +12,8 @@ PopupChangeRank* PopupChangeRank::OpenIfSaved(std::function<void()> closeEvent) 
         if (closeEvent) closeEvent();
         return nullptr;
     }
-    return dynamic_cast<PopupChangeRank*>(PopupManager::Instance().Open(PopupType::PopupChangeRank, std::move(closeEvent)));
+    return dynamic_cast<PopupChangeRank*>(
+        PopupManager::Instance().Open(PopupType::PopupChangeRank, std::move(closeEvent)));
 }
 
 void PopupChangeRank::OnPopupOpenAnimationStart() {
@@ -30,8 +31,8 @@ void PopupChangeRank::OnPopupOpenAnimationComplete() {
 
 void PopupChangeRank::ShowRank() {
     auto& player = PlayerDataManager::Instance();
-    _rankMove.Show(*rankScroll, *animationScrollItem, prevRankInfo.value_or(PacketRankInfo{}), player.gameInfo.rank_info,
-                   player.userData.nickname);
+    _rankMove.Show(*rankScroll, *animationScrollItem, prevRankInfo.value_or(PacketRankInfo{}),
+                   player.gameInfo.rank_info, player.userData.nickname);
 }
 
 engine::Routine PopupChangeRank::MoveRankScroll() {

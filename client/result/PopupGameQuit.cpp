@@ -29,7 +29,7 @@ using Tarsel::Code::Infrastructure::Layout::BingoCardsLayout;
 
 namespace {
 
-constexpr float expSpeed = 50;   // per second, the per-card count-up
+constexpr float expSpeed = 50;  // per second, the per-card count-up
 
 SoundManager* Sound() { return SoundManager::Registered(); }
 
@@ -58,7 +58,8 @@ void ResultBingoImage::ShowExp(int exp, int bingoCount) {
     const bool badge = bingoCount > 0 && art && !art->resultBinoSprs.empty();
     bingoImageObj->GetGameObject().SetActive(badge);
     if (badge) {
-        bingoImageObj->sprite = art->resultBinoSprs[std::min<std::size_t>(std::min(3, bingoCount - 1), art->resultBinoSprs.size() - 1)];
+        bingoImageObj->sprite =
+            art->resultBinoSprs[std::min<std::size_t>(std::min(3, bingoCount - 1), art->resultBinoSprs.size() - 1)];
         bingoImageObj->SetNativeSize();
     }
 }
@@ -137,18 +138,20 @@ void PopupGameQuit::SetPopup(const std::vector<BingoUIData>& datas) {
     scoreText->text = std::to_string(_tally.resultTotalExp);
     _tierBeforeNetwork = player.GetTier();
     if (auto* events = AppEventManager::Installed())
-        for (const auto& [kind, used] : match.usedItemsInGame) events->SendAppEventIngameItemUsed(used.item_idx, used.count);
+        for (const auto& [kind, used] : match.usedItemsInGame)
+            events->SendAppEventIngameItemUsed(used.item_idx, used.count);
     const ReqPacketGameEnd request = _tally.Request(match);
-    match.gameStartInfo.reset();   // the key is spent: nothing can send it again
+    match.gameStartInfo.reset();  // the key is spent: nothing can send it again
     _stage = Stage::Settling;
     // A transport failure never reaches the callback; it must still give the popups their
     // touches back, or the disconnection notice could not be closed.
-    NetworkManager::Instance().ConnectionLost.Subscribe(this, "settle", [this](NetworkManager&, const ConnectionLostArgs&) {
-        if (_stage != Stage::Settling) return;
-        _stage = Stage::Failed;
-        if (auto* ui = UIManager::Registered()) ui->HideLoading();
-        SetPopupLayerInput(true);
-    });
+    NetworkManager::Instance().ConnectionLost.Subscribe(this, "settle",
+                                                        [this](NetworkManager&, const ConnectionLostArgs&) {
+                                                            if (_stage != Stage::Settling) return;
+                                                            _stage = Stage::Failed;
+                                                            if (auto* ui = UIManager::Registered()) ui->HideLoading();
+                                                            SetPopupLayerInput(true);
+                                                        });
     NetRequestGameEnd::Request(request, [this, life = LifeToken()](const ResPacketGameEnd& res) {
         if (!life.expired()) NetworkProcess(res);
     });
@@ -170,7 +173,7 @@ void PopupGameQuit::NetworkProcess(const ResPacketGameEnd& res) {
         spdlog::info("RETURN in game end / error_code = {}", res.code);
         _stage = Stage::Failed;
         SetPopupLayerInput(true);
-        NetRequestGameEnd::Refused(res);   // opens the disconnection notice
+        NetRequestGameEnd::Refused(res);  // opens the disconnection notice
         return;
     }
     auto& player = PlayerDataManager::Instance();
@@ -201,7 +204,8 @@ void PopupGameQuit::RefreshPuzzleInfo() {
     puzzleTitleText->text = spec ? spec->puzzle_title : "Puzzle " + std::to_string(puzzle);
     puzzleCountText->text = std::to_string(held) + "/" + std::to_string(spec ? spec->max_puzzle : 16);
     for (std::size_t i = 0; i < puzzlePieces.size(); ++i) {
-        const bool lit = unlocked && std::find(unlocked->begin(), unlocked->end(), static_cast<int>(i)) != unlocked->end();
+        const bool lit =
+            unlocked && std::find(unlocked->begin(), unlocked->end(), static_cast<int>(i)) != unlocked->end();
         puzzlePieces[i]->SetColor(lit ? engine::Color{255, 214, 90, 255} : engine::Color{70, 70, 110, 255});
     }
 }
@@ -370,9 +374,10 @@ void PopupGameQuit::OnClickRestart() {
     spdlog::debug("- OnClickRestart ");
     SetScoreLayer(false);
     if (auto* popups = PopupManager::Registered())
-        if (auto* powerUp = dynamic_cast<PopupPowerUp*>(popups->Open(PopupType::PopupPowerUp, [this, life = LifeToken()] {
-                if (!life.expired()) SetScoreLayer(true);
-            })))
+        if (auto* powerUp =
+                dynamic_cast<PopupPowerUp*>(popups->Open(PopupType::PopupPowerUp, [this, life = LifeToken()] {
+                    if (!life.expired()) SetScoreLayer(true);
+                })))
             powerUp->flow = flow;
 }
 

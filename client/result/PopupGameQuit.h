@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "client/play/IGameResultPopup.h"
 #include "client/result/MatchFlow.h"
 #include "client/result/RankMove.h"
 #include "client/result/RankScroll.h"
 #include "client/result/ResultTally.h"
 #include "client/result/RewardItemIcon.h"
-#include "client/play/IGameResultPopup.h"
 #include "client/ui/Popup.h"
 #include "engine/Routine.h"
 #include "engine/base/Handle.h"
@@ -36,7 +36,7 @@ struct ResultBingoImage {
 class PopupGameQuit final : public Popup, public IGameResultPopup {
 public:
     enum class Stage { Idle, Settling, Failed, Showing, Done };
-    static constexpr int frontOrder = 30, backOrder = 5;   // the score's canvas over / under popups
+    static constexpr int frontOrder = 30, backOrder = 5;  // the score's canvas over / under popups
 
     MatchFlow flow;
     RankScroll* rankScroll = nullptr;
@@ -54,7 +54,7 @@ public:
     engine::GameObject* totalScoreObj = nullptr;
     engine::GameObject* perfectDaublingObj = nullptr;
     engine::GameObject* doubleExpObj = nullptr;
-    std::vector<engine::Image*> puzzlePieces;   // 16, lit when held
+    std::vector<engine::Image*> puzzlePieces;  // 16, lit when held
     std::array<ResultBingoImage, 4> bingoCountImages;
     engine::Text* remainTimeText = nullptr;
     std::chrono::sys_seconds endDateTime{};

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-std::optional<std::vector<PacketRankInfoItem>> RankMerge::Build(const PacketRankInfo& before, const PacketRankInfo& after,
-                                                                engine::Random& random) {
+std::optional<std::vector<PacketRankInfoItem>> RankMerge::Build(const PacketRankInfo& before,
+                                                                const PacketRankInfo& after, engine::Random& random) {
     const auto& oldRows = before.ranking_list;
     const auto& newRows = after.ranking_list;
     if (oldRows.empty() || newRows.empty()) return std::nullopt;

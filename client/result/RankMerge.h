@@ -12,8 +12,8 @@ struct RankMerge {
     static constexpr int maxFiller = 30;
 
     // None when either board has no rows: an empty window counts as no window.
-    static std::optional<std::vector<PacketRankInfoItem>> Build(const PacketRankInfo& before, const PacketRankInfo& after,
-                                                                engine::Random& random);
+    static std::optional<std::vector<PacketRankInfoItem>> Build(const PacketRankInfo& before,
+                                                                const PacketRankInfo& after, engine::Random& random);
     // Position of the row holding `rank`, or none.
     static std::optional<int> IndexOf(const std::vector<PacketRankInfoItem>& list, int rank);
 };

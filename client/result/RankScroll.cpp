@@ -83,7 +83,6 @@ void RankScroll::Refill() {
         row.GetGameObject().SetActive(shown);
         if (!shown) continue;
         row.SetRankInfoText(_items[index]);
-        row.GetGameObject().GetTransform().SetAnchoredPosition(
-            {0, (half - static_cast<float>(i)) * rowHeight + shift});
+        row.GetGameObject().GetTransform().SetAnchoredPosition({0, (half - static_cast<float>(i)) * rowHeight + shift});
     }
 }

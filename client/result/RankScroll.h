@@ -34,7 +34,7 @@ private:
 class RankScroll final : public engine::Component {
 public:
     static constexpr float rowHeight = 64;
-    std::vector<RankScrollItem*> rows;   // the visible rows, top to bottom, made by the template
+    std::vector<RankScrollItem*> rows;  // the visible rows, top to bottom, made by the template
     bool scrollEnabled = true;
 
     void InitScroll(std::vector<PacketRankInfoItem> list);

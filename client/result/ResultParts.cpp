@@ -8,7 +8,7 @@ std::vector<RewardItemIcon*> AddIcons(engine::GameObject& parent, int count, eng
     std::vector<RewardItemIcon*> icons;
     for (int k = 0; k < count; ++k) {
         auto& slot = AddImage(parent, "Reward" + std::to_string(k + 1), "itemEmptySpr",
-                                  {{0.5f, 0.5f}, {first.x + step * k, first.y}, {110, 110}});
+                              {{0.5f, 0.5f}, {first.x + step * k, first.y}, {110, 110}});
         auto& icon = slot.GetGameObject().AddComponent<RewardItemIcon>();
         icon.imageItem = &AddImage(slot.GetGameObject(), "Image", "coin", {{0.5f, 0.5f}, {0, 8}, {80, 80}});
         icon.textCount = &AddText(slot.GetGameObject(), "Count", "", {{0.5f, 0}, {0, -12}, {130, 40}}, 28, ink);

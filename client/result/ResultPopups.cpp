@@ -23,31 +23,32 @@ template <class F>
 engine::GameObject& AddButton(engine::GameObject& parent, std::string name, std::string_view sprite, std::string label,
                               const ui::Place& place, engine::Object* owner, F onClick) {
     auto& image = ui::AddImage(parent, std::move(name), sprite, place);
-    ui::AddText(image.GetGameObject(), "Text", std::move(label), {{0.5f, 0.5f}, {0, 4}, {place.size.x - 20, place.size.y - 16}}, 34);
+    ui::AddText(image.GetGameObject(), "Text", std::move(label),
+                {{0.5f, 0.5f}, {0, 4}, {place.size.x - 20, place.size.y - 16}}, 34);
     auto& button = image.GetGameObject().AddComponent<engine::Button>();
     button.pressScale = 0.95f;
     button.onClick.Subscribe(owner, "click", [onClick](engine::Object&, const engine::ButtonClick&) { onClick(); });
     return image.GetGameObject();
 }
 
-
 engine::Template GameStart(MatchFlow flow) {
-    return {"PopupGameStart", [flow](engine::GameObject& root) {
-                auto& popup = root.AddComponent<PopupGameStart>();
-                popup.flow = flow;
-                auto& panel = ui::PopupPanel(root, {660, 1080});
-                ui::PopupTitle(panel, "Play Bingo");
-                popup.rankScroll = &AddRankScroll(panel, {{0.5f, 1}, {0, -330}, {600, 400}}, 6);
-                popup.rankPercentText = &ui::AddText(panel, "RankPercent", "", {{0.5f, 1}, {0, -560}, {600, 50}}, 32, blue);
-                popup.rewardIconList = AddIcons(panel, 4, {-195, -120}, 130);
-                popup.remainTimeText = &ui::AddText(panel, "RemainTime", "", {{0.5f, 0.5f}, {0, -230}, {400, 50}}, 32, ink);
-                for (int n = 1; n <= 4; ++n)
-                    AddButton(panel, "BtnCards" + std::to_string(n), "button_green",
-                              std::to_string(n) + (n == 1 ? " card" : " cards"),
-                              {{0.5f, 0}, {-225 + 150.0f * (n - 1), 170}, {140, 100}}, &popup,
-                              [p = &popup, n] { p->OnPressGameStart(n); });
-                ui::PopupCloseButton(panel, popup, "Close");
-            }};
+    return {
+        "PopupGameStart", [flow](engine::GameObject& root) {
+            auto& popup = root.AddComponent<PopupGameStart>();
+            popup.flow = flow;
+            auto& panel = ui::PopupPanel(root, {660, 1080});
+            ui::PopupTitle(panel, "Play Bingo");
+            popup.rankScroll = &AddRankScroll(panel, {{0.5f, 1}, {0, -330}, {600, 400}}, 6);
+            popup.rankPercentText = &ui::AddText(panel, "RankPercent", "", {{0.5f, 1}, {0, -560}, {600, 50}}, 32, blue);
+            popup.rewardIconList = AddIcons(panel, 4, {-195, -120}, 130);
+            popup.remainTimeText = &ui::AddText(panel, "RemainTime", "", {{0.5f, 0.5f}, {0, -230}, {400, 50}}, 32, ink);
+            for (int n = 1; n <= 4; ++n)
+                AddButton(panel, "BtnCards" + std::to_string(n), "button_green",
+                          std::to_string(n) + (n == 1 ? " card" : " cards"),
+                          {{0.5f, 0}, {-225 + 150.0f * (n - 1), 170}, {140, 100}}, &popup,
+                          [p = &popup, n] { p->OnPressGameStart(n); });
+            ui::PopupCloseButton(panel, popup, "Close");
+        }};
 }
 
 engine::Template PowerUp(MatchFlow flow) {
@@ -57,7 +58,8 @@ engine::Template PowerUp(MatchFlow flow) {
                 auto& panel = ui::PopupPanel(root, {620, 620});
                 ui::PopupTitle(panel, "Power-Ups");
                 ui::AddImage(panel, "Art", "powerUpAd", {{0.5f, 0.5f}, {0, 90}, {200, 200}});
-                auto& desc = ui::AddText(panel, "Desc", "Watch a video for a free power-up!", {{0.5f, 0.5f}, {0, -50}, {540, 80}}, 30, ink);
+                auto& desc = ui::AddText(panel, "Desc", "Watch a video for a free power-up!",
+                                         {{0.5f, 0.5f}, {0, -50}, {540, 80}}, 30, ink);
                 desc.font = "Text";
                 AddButton(panel, "BtnVideo", "button_blue", "Watch", {{0.5f, 0}, {-140, 80}, {240, 96}}, &popup,
                           [p = &popup] { p->OnPressGetPowerUpByReward(); });
@@ -107,13 +109,16 @@ engine::Template ResultAlert() {
 ResultBingoImage AddResultCard(engine::GameObject& parent, int slot) {
     ResultBingoImage card;
     const float x = -240 + 160.0f * slot;
-    auto& frame = ui::AddImage(parent, "ResultCard" + std::to_string(slot + 1), "card_frame", {{0.5f, 1}, {x, -250}, {150, 150}});
+    auto& frame =
+        ui::AddImage(parent, "ResultCard" + std::to_string(slot + 1), "card_frame", {{0.5f, 1}, {x, -250}, {150, 150}});
     card.root = &frame.GetGameObject();
     for (int j = 0; j < 25; ++j) {
         const float cx = -56 + 28.0f * (j % 5), cy = 56 - 28.0f * (j / 5);
-        auto& cell = ui::AddImage(*card.root, "Cell" + std::to_string(j), "resultCheck", {{0.5f, 0.5f}, {cx, cy}, {27, 27}});
+        auto& cell =
+            ui::AddImage(*card.root, "Cell" + std::to_string(j), "resultCheck", {{0.5f, 0.5f}, {cx, cy}, {27, 27}});
         card.imageObjs[j] = &cell;
-        card.numberTexts[j] = &ui::AddText(*card.root, "Num" + std::to_string(j), "", {{0.5f, 0.5f}, {cx, cy}, {27, 27}}, 14, ink);
+        card.numberTexts[j] =
+            &ui::AddText(*card.root, "Num" + std::to_string(j), "", {{0.5f, 0.5f}, {cx, cy}, {27, 27}}, 14, ink);
     }
     auto& group = card.root->AddChild("ExpRoot");
     ui::Put(group, {{0.5f, 0}, {0, -30}, {150, 50}});
@@ -140,25 +145,38 @@ engine::Template GameQuit(MatchFlow flow) {
                 auto& scorePanel = panel.AddChild("ScorePanel");
                 ui::Put(scorePanel, {{0.5f, 1}, {0, -500}, {600, 130}});
                 popup.scorePanelRootObj = &scorePanel;
-                popup.lightEffect = &ui::AddImage(scorePanel, "Light", "effect_bingo", {{0.5f, 0.5f}, {0, 0}, {420, 140}}).GetGameObject();
-                popup.totalScoreObj = &ui::AddText(scorePanel, "TotalCaption", "TOTAL SCORE", {{0.5f, 1}, {0, -6}, {400, 36}}, 28, blue).GetGameObject();
-                popup.doubleExpObj = &ui::AddText(scorePanel, "DoubleXp", "DOUBLE XP x2", {{0.5f, 0}, {0, 6}, {400, 34}}, 28, {230, 90, 40, 255}).GetGameObject();
-                popup.perfectDaublingObj = &ui::AddText(scorePanel, "Perfect", "PERFECT DAUBS x1.4", {{0.5f, 0}, {0, 6}, {400, 34}}, 28, {40, 170, 80, 255}).GetGameObject();
+                popup.lightEffect =
+                    &ui::AddImage(scorePanel, "Light", "effect_bingo", {{0.5f, 0.5f}, {0, 0}, {420, 140}})
+                         .GetGameObject();
+                popup.totalScoreObj =
+                    &ui::AddText(scorePanel, "TotalCaption", "TOTAL SCORE", {{0.5f, 1}, {0, -6}, {400, 36}}, 28, blue)
+                         .GetGameObject();
+                popup.doubleExpObj = &ui::AddText(scorePanel, "DoubleXp", "DOUBLE XP x2",
+                                                  {{0.5f, 0}, {0, 6}, {400, 34}}, 28, {230, 90, 40, 255})
+                                          .GetGameObject();
+                popup.perfectDaublingObj = &ui::AddText(scorePanel, "Perfect", "PERFECT DAUBS x1.4",
+                                                        {{0.5f, 0}, {0, 6}, {400, 34}}, 28, {40, 170, 80, 255})
+                                                .GetGameObject();
                 auto& scoreHolder = scorePanel.AddChild("ScoreCanvas");
                 ui::Put(scoreHolder, {{0.5f, 0.5f}, {0, 0}, {500, 80}});
                 popup.scoreCanvas = &scoreHolder.AddComponent<engine::Canvas>();
                 popup.scoreCanvas->SetOverrideSorting(true);
-                popup.scoreText = &ui::AddText(scoreHolder, "Score", "0", {{0.5f, 0.5f}, {0, 0}, {500, 80}}, 64, {240, 120, 20, 255});
+                popup.scoreText =
+                    &ui::AddText(scoreHolder, "Score", "0", {{0.5f, 0.5f}, {0, 0}, {500, 80}}, 64, {240, 120, 20, 255});
                 // The rank list with the player's own row over its centre.
                 popup.rankScroll = &AddRankScroll(panel, {{0.5f, 0.5f}, {-150, -120}, {360, 330}}, 5);
                 popup.animationScrollItem = &AddOwnRow(panel, {{0.5f, 0.5f}, {-150, -120}, {360, 64}});
-                popup.rankPercentText = &ui::AddText(panel, "RankPercent", "", {{0.5f, 0.5f}, {-150, 70}, {360, 44}}, 30, blue);
+                popup.rankPercentText =
+                    &ui::AddText(panel, "RankPercent", "", {{0.5f, 0.5f}, {-150, 70}, {360, 44}}, 30, blue);
                 // The puzzle board: sixteen pieces lit as they are held.
-                popup.puzzleTitleText = &ui::AddText(panel, "PuzzleTitle", "", {{0.5f, 0.5f}, {180, 70}, {260, 44}}, 28, ink);
+                popup.puzzleTitleText =
+                    &ui::AddText(panel, "PuzzleTitle", "", {{0.5f, 0.5f}, {180, 70}, {260, 44}}, 28, ink);
                 for (int i = 0; i < 16; ++i)
-                    popup.puzzlePieces.push_back(&ui::AddImage(panel, "Piece" + std::to_string(i), "popup_panel",
-                                                               {{0.5f, 0.5f}, {120 + 40.0f * (i % 4), -20 - 40.0f * (i / 4)}, {38, 38}}));
-                popup.puzzleCountText = &ui::AddText(panel, "PuzzleCount", "", {{0.5f, 0.5f}, {180, -200}, {200, 40}}, 28, ink);
+                    popup.puzzlePieces.push_back(
+                        &ui::AddImage(panel, "Piece" + std::to_string(i), "popup_panel",
+                                      {{0.5f, 0.5f}, {120 + 40.0f * (i % 4), -20 - 40.0f * (i / 4)}, {38, 38}}));
+                popup.puzzleCountText =
+                    &ui::AddText(panel, "PuzzleCount", "", {{0.5f, 0.5f}, {180, -200}, {200, 40}}, 28, ink);
                 popup.rewardIconList = AddIcons(panel, 4, {-195, -380}, 130);
                 popup.remainTimeText = &ui::AddText(panel, "RemainTime", "", {{0.5f, 0}, {0, 200}, {400, 44}}, 28, ink);
                 AddButton(panel, "BtnRestart", "button_green", "Play Again", {{0.5f, 0}, {-210, 80}, {200, 96}}, &popup,

@@ -17,21 +17,22 @@ ResultTally ResultTally::Count(const std::vector<BingoUIData>& datas, GameDataMa
     for (const auto& data : datas) {
         const auto& r = data.result;
         t.resultExpsBefore.push_back(r.cardExp);
-        const int after = GameUtils::CalculateResultBingoCardExp(r.cardExp, std::min(5, r.bingoCount + r.instantWinCount));
+        const int after =
+            GameUtils::CalculateResultBingoCardExp(r.cardExp, std::min(5, r.bingoCount + r.instantWinCount));
         t.resultExpsAfter.push_back(after);
         t.resultTotalExp += after;
         t.resultTotalBingoCount += r.bingoCount;
         t.resultTotalPuzzleCount += r.cardPuzzle;
     }
-    t.resultNewUnlockPuzzleIndexs = GameUtils::OnDrawNewUnlockPuzzlePieces(
-        t.resultTotalPuzzleCount, GameUtils::GetLockedPuzzlePieces(unlocked), random);
+    t.resultNewUnlockPuzzleIndexs =
+        GameUtils::OnDrawNewUnlockPuzzlePieces(t.resultTotalPuzzleCount, GameUtils::GetLockedPuzzlePieces(unlocked),
+                                               random);
     t.resultAddItem = match.addItem;
     if (match.isDoubleCoin) match.addCoin *= 2;
     t.resultAddCoin = match.addCoin;
     t.resultTotalExpDoubleXp = match.isDoubleXp ? t.resultTotalExp * 2 : t.resultTotalExp;
-    t.resultTotalExpPerfect = t.isPerfectDaubs
-                                  ? static_cast<int>(static_cast<float>(t.resultTotalExpDoubleXp) * 1.4f)
-                                  : t.resultTotalExpDoubleXp;
+    t.resultTotalExpPerfect = t.isPerfectDaubs ? static_cast<int>(static_cast<float>(t.resultTotalExpDoubleXp) * 1.4f)
+                                               : t.resultTotalExpDoubleXp;
     spdlog::debug("TOTAL RESULT // resultTotalExp // {}", t.resultTotalExp);
     for (const auto& [kind, used] : match.usedItemsInGame) {
         for (int i = 0; i < used.count; ++i) t.usedItemIndexList.push_back(used.item_idx);

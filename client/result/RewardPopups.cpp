@@ -75,8 +75,7 @@ void PopupGetReward::LevelUpStep() {
     if (!popups) return;
     const auto info = *levelUpInfo;
     levelUpInfo.reset();
-    if (RatingDue(info.level))
-        popups->Open(PopupType::PopupRating);
+    if (RatingDue(info.level)) popups->Open(PopupType::PopupRating);
     if (auto* levelUp = dynamic_cast<PopupLevelUp*>(popups->Open(PopupType::PopupLevelUp)))
         levelUp->SetPopup(info.level, info.reward_list);
 }

@@ -61,7 +61,7 @@ protected:
     void Update() override;
 
 private:
-    std::optional<double> _releaseAt;   // game time of the pending release
+    std::optional<double> _releaseAt;  // game time of the pending release
 };
 
 // A new rank tier and its rewards.

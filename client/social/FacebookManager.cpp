@@ -1,7 +1,7 @@
 #include "client/social/FacebookManager.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "client/net/NetRequestsAccount.h"
 #include "client/social/FriendListParsing.h"
@@ -45,7 +45,7 @@ void FacebookManager::GetFacebookPicture(const std::string& facebook_id, Picture
     if (url.empty()) return;
     auto& waiting = _waiting[facebook_id];
     waiting.push_back(std::move(callback));
-    if (waiting.size() > 1) return;   // its download is on the way
+    if (waiting.size() > 1) return;  // its download is on the way
     ++downloadsStarted;
     engine::Handle<FacebookManager> self(this);
     _http->Get(url, {}, [self, facebook_id](const platform::HttpAnswer& answer) {
@@ -55,7 +55,8 @@ void FacebookManager::GetFacebookPicture(const std::string& facebook_id, Picture
 
 void FacebookManager::Downloaded(const std::string& id, const platform::HttpAnswer& answer) {
     if (!answer.transportOk || answer.status != 200) {
-        spdlog::info("Facebook Image Download Error : {}", answer.transportOk ? "HTTP " + std::to_string(answer.status) : answer.error);
+        spdlog::info("Facebook Image Download Error : {}",
+                     answer.transportOk ? "HTTP " + std::to_string(answer.status) : answer.error);
         _waiting.erase(id);
         return;
     }

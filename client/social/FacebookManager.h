@@ -29,9 +29,9 @@ public:
     static inline std::filesystem::path cacheDir;
     static inline std::size_t cacheCapBytes = 8 * 1024 * 1024;
 
-    std::map<std::string, std::string> friendListDic;              // social id → name
-    std::map<std::string, ProfilePicture> facebookPictures;        // social id → picture
-    int downloadsStarted = 0;                                      // for the cache's tests
+    std::map<std::string, std::string> friendListDic;        // social id → name
+    std::map<std::string, ProfilePicture> facebookPictures;  // social id → picture
+    int downloadsStarted = 0;                                // for the cache's tests
 
     void FacebookLogin(std::function<void(const platform::SocialLoginResult&)> authCallback);
     // `callback` runs now for a picture in memory, else once it is read or fetched; never on failure.
@@ -49,5 +49,5 @@ private:
 
     std::unique_ptr<platform::HttpClient> _http;
     std::unique_ptr<platform::PictureDiskCache> _disk;
-    std::map<std::string, std::vector<PictureCallback>> _waiting;   // one download per id
+    std::map<std::string, std::vector<PictureCallback>> _waiting;  // one download per id
 };

@@ -1,7 +1,7 @@
 #include "client/social/FriendListParsing.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 std::map<std::string, std::string> FriendListParsing::Parsing(const std::string& text) {
     spdlog::debug("parsing {}", text);

@@ -44,8 +44,10 @@ void FriendScroll::InitScroll(FriendToggleState toggleState, bool isResetView) {
         AddRows(rows, player.friend_requested_list, FriendButtonType::Request);
     }
     SetScroll(std::move(rows), itemTemplate);
-    if (isResetView) MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::First);
-    else if (content.Get()) MoveScrollByGoalPos(kept);
+    if (isResetView)
+        MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::First);
+    else if (content.Get())
+        MoveScrollByGoalPos(kept);
 }
 
 void FriendScrollItem::SetData(const FriendData& newData, int newIndex, DynamicScroll<FriendData>* scroll) {

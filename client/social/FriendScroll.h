@@ -23,7 +23,7 @@ struct FriendData {
 class FriendScroll final : public DynamicScroll<FriendData> {
 public:
     engine::Template itemTemplate;
-    PopupFriends* owner = nullptr;   // the popup that holds this list
+    PopupFriends* owner = nullptr;  // the popup that holds this list
 
     void InitScroll(FriendToggleState toggleState, bool isResetView);
 };

@@ -9,7 +9,7 @@
 // element no longer shows is dropped.
 class ImageProfile final : public engine::Component {
 public:
-    bool myImageProfile = false;        // shows the signed-in player's own picture
+    bool myImageProfile = false;  // shows the signed-in player's own picture
     engine::Image* rawImage = nullptr;
 
     void Refresh(const std::string& fb_uid);

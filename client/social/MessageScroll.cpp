@@ -14,8 +14,10 @@ void MessageScroll::InitScroll(bool isResetView) {
         rows.push_back({entry.sender_uid, entry.fb_uid, entry.nickname, entry.message, entry.mid, entry.type});
     const engine::Vec2 kept = content.Get() ? content.Get()->GetTransform().AnchoredPosition() : engine::Vec2{};
     SetScroll(std::move(rows), itemTemplate);
-    if (isResetView) MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::Center);
-    else if (content.Get()) MoveScrollByGoalPos(kept);
+    if (isResetView)
+        MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::Center);
+    else if (content.Get())
+        MoveScrollByGoalPos(kept);
 }
 
 void MessageScrollItem::SetData(const MessageData& newData, int newIndex, DynamicScroll<MessageData>* scroll) {
@@ -33,8 +35,10 @@ void MessageScrollItem::Refresh() {
     textMessage->text = messageData.message;
     sendButtonObj->SetActive(false);
     acceptButtonObj->SetActive(false);
-    if (messageData.type == 1) acceptButtonObj->SetActive(true);
-    else if (messageData.type == 3) sendButtonObj->SetActive(true);
+    if (messageData.type == 1)
+        acceptButtonObj->SetActive(true);
+    else if (messageData.type == 3)
+        sendButtonObj->SetActive(true);
 }
 
 void MessageScrollItem::RefreshList() {
@@ -55,8 +59,10 @@ void MessageScrollItem::OnPressAcceptButton() {
         }
         PlayerDataManager::Instance().RemoveUserMessage(mid);
         if (auto* events = AppEventManager::Installed(); events && res.data.userMessage) {
-            if (res.data.userMessage->type == 1) events->SendAppEventFriendsAccept();
-            else if (res.data.userMessage->type == 2) events->SendAppEventDailyBingoBallAccept();
+            if (res.data.userMessage->type == 1)
+                events->SendAppEventFriendsAccept();
+            else if (res.data.userMessage->type == 2)
+                events->SendAppEventDailyBingoBallAccept();
         }
         if (row && row->messageData.mid == mid) row->RemoveRow();
     });

@@ -11,7 +11,8 @@ void PopupFriends::OnPopupOpenAnimationStart() {
     friendScroll->GetGameObject().SetActive(true);
     friendScroll->SetEnabled(false);
     const auto& player = PlayerDataManager::Instance();
-    friendsText->text = "Friends (" + std::to_string(player.friend_uid_list.size() + player.friend_requested_bingo_list.size()) + ")";
+    friendsText->text =
+        "Friends (" + std::to_string(player.friend_uid_list.size() + player.friend_requested_bingo_list.size()) + ")";
 }
 
 void PopupFriends::OnPopupOpenAnimationComplete() {
@@ -44,7 +45,8 @@ void PopupFriends::Switch(FriendToggleState state) {
                            ? player.friend_uid_list.empty() && player.friend_requested_bingo_list.empty()
                            : player.friend_recommended_list.empty() && player.friend_requested_list.empty();
     noListText->GetGameObject().SetActive(empty);
-    noListText->text = state == FriendToggleState::Friend ? "You have no friends." : "Looking for a nice person for you...";
+    noListText->text =
+        state == FriendToggleState::Friend ? "You have no friends." : "Looking for a nice person for you...";
     InitScroll(true);
 }
 

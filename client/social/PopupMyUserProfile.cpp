@@ -34,7 +34,8 @@ void PopupMyUserProfile::OnPopupClose() {
     Popup::OnPopupClose();
 }
 
-void PopupMyUserProfile::SetData(ProfileType type, std::optional<FriendData> data, std::optional<PacketUserDataInfo> record) {
+void PopupMyUserProfile::SetData(ProfileType type, std::optional<FriendData> data,
+                                 std::optional<PacketUserDataInfo> record) {
     currentProfileType = type;
     friendData = std::move(data);
     packetUserDataInfo = std::move(record);

@@ -6,8 +6,10 @@
 #include "platform/UrlOpener.h"
 
 void PopupRating::OnClick() {
-    if (openUrl) openUrl(rateStoreUrl);
-    else if (auto opened = platform::UrlOpener::Open(rateStoreUrl); !opened) spdlog::warn("rating: {}", opened.ErrorText());
+    if (openUrl)
+        openUrl(rateStoreUrl);
+    else if (auto opened = platform::UrlOpener::Open(rateStoreUrl); !opened)
+        spdlog::warn("rating: {}", opened.ErrorText());
     PlayerDataManager::Instance().SetRated();
     OnPopupClose();
 }

@@ -8,7 +8,7 @@
 class PopupRating final : public Popup {
 public:
     std::string rateStoreUrl = "https://store.bingo.example/app/bingo";
-    std::function<void(const std::string&)> openUrl;   // the desktop's opener unless a test puts its own
+    std::function<void(const std::string&)> openUrl;  // the desktop's opener unless a test puts its own
 
     void OnClick();
 };

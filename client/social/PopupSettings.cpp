@@ -59,8 +59,10 @@ void PopupSettings::ChangeMusicOnOff(bool isOn) {
     player.settingData.isMusicOn = isOn;
     player.SaveSettingData();
     if (auto* sound = SoundManager::Registered()) {
-        if (isOn) sound->RestartBgm();
-        else sound->StopBgm();
+        if (isOn)
+            sound->RestartBgm();
+        else
+            sound->StopBgm();
     }
 }
 
@@ -82,8 +84,10 @@ void PopupSettings::FacebookLogin() {
 
 void PopupSettings::AuthCallback(const platform::SocialLoginResult& result) {
     auto* sdk = platform::SocialSdk::Instance();
-    if (!result.error.empty()) spdlog::info("social sign-in: {}", result.error);
-    else if (result.cancelled) spdlog::info("User cancelled Login");
+    if (!result.error.empty())
+        spdlog::info("social sign-in: {}", result.error);
+    else if (result.cancelled)
+        spdlog::info("User cancelled Login");
     if (!result.error.empty() || result.cancelled || !sdk || !sdk->IsLoggedIn()) {
         HideLoading();
         return;
@@ -91,8 +95,10 @@ void PopupSettings::AuthCallback(const platform::SocialLoginResult& result) {
     ShowLoading();
     engine::Handle<PopupSettings> self(this);
     sdk->QueryProfile([self](const platform::SocialProfileResult& r) {
-        if (auto* popup = self.Get()) popup->NameCallback(r);
-        else HideLoading();
+        if (auto* popup = self.Get())
+            popup->NameCallback(r);
+        else
+            HideLoading();
     });
     if (auto* social = FacebookManager::Registered()) social->GetFriendList();
 }
@@ -108,8 +114,10 @@ void PopupSettings::NameCallback(const platform::SocialProfileResult& result) {
     NetRequestUserLogin::Request(
         protocol::SocialType::Social, sdk->UserId(), result.name,
         [self](const ResPacketUserLogin& res) {
-            if (auto* popup = self.Get()) popup->NetRequestUserLoginCallback_Facebook(res);
-            else HideLoading();
+            if (auto* popup = self.Get())
+                popup->NetRequestUserLoginCallback_Facebook(res);
+            else
+                HideLoading();
         },
         sdk->Proof());
 }
@@ -127,7 +135,8 @@ void PopupSettings::NetRequestUserLoginCallback_Facebook(const ResPacketUserLogi
     // The popup may be gone by the answer; the reload is kept with the request.
     NetRequestGetGameInfo::Request([reload = reloadLobby](const ResPacketGetGameInfo& info) {
         if (info.code != 0) {
-            NetworkManager::Instance().ReportConnectionLost("the lobby state was refused with code " + std::to_string(info.code));
+            NetworkManager::Instance().ReportConnectionLost("the lobby state was refused with code " +
+                                                            std::to_string(info.code));
             return;
         }
         PlayerDataManager::Instance().SetGameInfoData(info.data);
@@ -151,5 +160,6 @@ void PopupSettings::Open(const std::string& url) {
         openUrl(url);
         return;
     }
-    if (auto opened = platform::UrlOpener::Open(url); !opened) spdlog::warn("cannot open {}: {}", url, opened.ErrorText());
+    if (auto opened = platform::UrlOpener::Open(url); !opened)
+        spdlog::warn("cannot open {}: {}", url, opened.ErrorText());
 }

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "client/net/NetRequestsAccount.h"
+#include "client/net/NetRequestsLobby.h"
 #include "client/ui/Popup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "platform/SocialSdk.h"
-#include "client/net/NetRequestsAccount.h"
-#include "client/net/NetRequestsLobby.h"
 
 // Where the settings popup sends the player: support mail and the store pages.
 struct SettingsLinks {

@@ -27,8 +27,8 @@ void HouseAdView::Present(Kind kind, platform::HouseAdNetwork::Finished finished
     ui::AddText(canvas, "Sponsor", kind == Kind::RewardedVideo ? "Watch to earn your reward" : "Advertisement",
                 {{0.5f, 1}, {0, -120}, {660, 70}}, 40, {255, 220, 90, 255});
     ui::AddImage(canvas, "Art", "logo", {{0.5f, 0.5f}, {0, 160}, {520, 360}});
-    ui::AddText(canvas, "Pitch", "BINGO NIGHTS\nFour cards. One room. Daub fast!", {{0.5f, 0.5f}, {0, -120}, {640, 160}},
-                44);
+    ui::AddText(canvas, "Pitch", "BINGO NIGHTS\nFour cards. One room. Daub fast!",
+                {{0.5f, 0.5f}, {0, -120}, {640, 160}}, 44);
     view._countdown = &ui::AddText(canvas, "Countdown", "", {{0.5f, 0}, {0, 300}, {600, 80}}, 48);
     auto& close = ui::AddImage(canvas, "BtnClose", "icon_close", {{1, 1}, {-70, -70}, {90, 90}});
     close.GetGameObject().AddComponent<engine::Button>().onClick.Subscribe(

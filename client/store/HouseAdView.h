@@ -7,7 +7,7 @@
 // can be closed early, which forfeits its reward; an interstitial closes once its time is up.
 class HouseAdView final : public engine::Component {
 public:
-    static constexpr int sortingOrder = 60;   // above popups and the loading indicator
+    static constexpr int sortingOrder = 60;  // above popups and the loading indicator
     static constexpr float rewardedSeconds = 5, interstitialSeconds = 3;
 
     // The house network's presenter.

@@ -169,25 +169,26 @@ void IAPManager::Report(const platform::StorePurchase& purchase, bool fresh) {
     if (fresh)
         if (auto* ui = UIManager::Registered()) ui->ShowLoading();
     engine::Handle<IAPManager> self(this);
-    NetRequestSetUserPayment::Request(
-        purchase.productId, KindOf(purchase.productId), purchase.price, purchase.currencyCode, purchase.receipt,
-        [self, id = purchase.transactionId, fresh](const ResPacketSetUserPayment& res) {
-            auto* manager = self.Get();
-            if (!manager) return;
-            if (res.code == 0 || res.code == serverAlreadyDone) {
-                if (_store) _store->Finish(id);
-                if (res.code == 0) {
-                    manager->NetworkProcess(res);
-                    return;
-                }
-                spdlog::info("purchase {} was credited before", id);
-                HideLoading();
-                return;
-            }
-            HideLoading();
-            spdlog::warn("purchase {} refused with code {}; kept for the next sign-in", id, res.code);
-            if (fresh) NetRequestSetUserPayment::Refused(res);
-        });
+    NetRequestSetUserPayment::Request(purchase.productId, KindOf(purchase.productId), purchase.price,
+                                      purchase.currencyCode, purchase.receipt,
+                                      [self, id = purchase.transactionId, fresh](const ResPacketSetUserPayment& res) {
+                                          auto* manager = self.Get();
+                                          if (!manager) return;
+                                          if (res.code == 0 || res.code == serverAlreadyDone) {
+                                              if (_store) _store->Finish(id);
+                                              if (res.code == 0) {
+                                                  manager->NetworkProcess(res);
+                                                  return;
+                                              }
+                                              spdlog::info("purchase {} was credited before", id);
+                                              HideLoading();
+                                              return;
+                                          }
+                                          HideLoading();
+                                          spdlog::warn("purchase {} refused with code {}; kept for the next sign-in",
+                                                       id, res.code);
+                                          if (fresh) NetRequestSetUserPayment::Refused(res);
+                                      });
 }
 
 void IAPManager::NetworkProcess(const ResPacketSetUserPayment& res) {

@@ -57,6 +57,6 @@ private:
     void Report(const platform::StorePurchase& purchase, bool fresh);
     void ReportUnfinished();
 
-    std::map<std::string, Callbacks> _buying;   // by product id
+    std::map<std::string, Callbacks> _buying;  // by product id
     static inline platform::AppStore* _store = nullptr;
 };

@@ -24,7 +24,7 @@ public:
     engine::Text* packageNameText = nullptr;
     engine::Image* packageBgImage = nullptr;
     std::array<engine::GameObject*, 3> packageIcons{};
-    std::vector<engine::Text*> inventoryCounts;   // by item id - 1
+    std::vector<engine::Text*> inventoryCounts;  // by item id - 1
 
     void ChangeToggleCoin(bool isOn);
     void ChangeTogglePowerUp(bool isOn);

@@ -52,7 +52,8 @@ void PopupStarterPack::SetPopup(bool isOnlyPowerPack) {
         // A pack with fewer rewards leaves its empty slots out.
         const bool shown = k < std::size(rewards) && rewards[k].reward_type > 0 && rewards[k].reward_amount > 0;
         rewardIconList[k]->GetGameObject().SetActive(shown);
-        if (shown) rewardIconList[k]->SetData(rewards[k].reward_index, rewards[k].reward_type, rewards[k].reward_amount);
+        if (shown)
+            rewardIconList[k]->SetData(rewards[k].reward_index, rewards[k].reward_type, rewards[k].reward_amount);
     }
     RefreshPackageBanner();
 }
@@ -71,7 +72,8 @@ void PopupStarterPack::OnPressBuy() {
         data->product_id,
         [pack = *data](const platform::StorePurchase& purchase) {
             spdlog::info("{} : Purchease Success", purchase.productId);
-            if (auto* events = AppEventManager::Installed()) events->SendAppEventCoinPurchase(pack, PopupIAPShop::shopHowToOpen);
+            if (auto* events = AppEventManager::Installed())
+                events->SendAppEventCoinPurchase(pack, PopupIAPShop::shopHowToOpen);
             auto* popups = PopupManager::Registered();
             if (!popups) return;
             // The pack popup, then the shop under it when it was opened from there.

@@ -11,7 +11,7 @@
 // The pack offer: the starter pack, or the power pack of the player's pack tier.
 class PopupStarterPack final : public Popup {
 public:
-    std::vector<RewardItemIcon*> rewardIconList;   // seven
+    std::vector<RewardItemIcon*> rewardIconList;  // seven
     engine::Text* coinCountText = nullptr;
     engine::Text* packageNameText = nullptr;
     engine::Image* packageBgImage = nullptr;

@@ -27,7 +27,8 @@ const engine::Color enabledTint{255, 255, 255, 255}, disabledTint{128, 128, 128,
 
 void RefreshShopBanner() {
     auto* popups = PopupManager::Registered();
-    if (auto* shop = popups ? dynamic_cast<PopupIAPShop*>(popups->GetCurrentPopup()) : nullptr) shop->RefreshPackageBanner();
+    if (auto* shop = popups ? dynamic_cast<PopupIAPShop*>(popups->GetCurrentPopup()) : nullptr)
+        shop->RefreshPackageBanner();
 }
 
 void HideLoading() {
@@ -40,7 +41,8 @@ AppEventManager* Events() { return AppEventManager::Installed(); }
 
 void ProductScroll::InitScroll(ShopToggleState toggleState) {
     const auto& spec = SpecDataManager::Instance();
-    SetScroll(toggleState == ShopToggleState::PowerUp ? spec.GetProductDataForShopItem() : spec.GetProductDataForShopCoin(),
+    SetScroll(toggleState == ShopToggleState::PowerUp ? spec.GetProductDataForShopItem()
+                                                      : spec.GetProductDataForShopCoin(),
               itemTemplate);
     MoveScrollByIndex(0, false, 0.5f, MoveScrollIndexType::Center);
 }
@@ -56,7 +58,7 @@ void ProductScrollItem::Refresh() {
     countText->text = std::to_string(row.amount);
     if (auto* sprites = UISpriteManager::Registered()) {
         productImage->sprite = row.spriteType == ProductSpriteType::Coin ? sprites->GetStepCoinSprite(index)
-                                                                          : sprites->GetStepPowerUpSprite(index);
+                                                                         : sprites->GetStepPowerUpSprite(index);
         // The picture at its own size, within the row's picture box.
         adIconImage->sprite = row.spriteType == ProductSpriteType::Coin ? sprites->coinAd : sprites->powerUpAd;
         productImage->SetNativeSize();
@@ -87,7 +89,8 @@ bool ProductScrollItem::CheckIfAdButtonEnabled() const {
 }
 
 void ProductScrollItem::OnPressBuy() {
-    if (productData.purcheaseType != PurcheaseType::IAP || productData.storeProduct == ProductData::noStoreProduct) return;
+    if (productData.purcheaseType != PurcheaseType::IAP || productData.storeProduct == ProductData::noStoreProduct)
+        return;
     auto* iap = IAPManager::Registered();
     if (!iap) return;
     iap->BuyProduct(
@@ -96,7 +99,8 @@ void ProductScrollItem::OnPressBuy() {
             RefreshShopBanner();
             spdlog::info("{} : Purchease Success", purchase.productId);
             const auto* row = SpecDataManager::Instance().GetSpecShopCoin(sid);
-            if (auto* events = Events(); events && row) events->SendAppEventCoinPurchase(*row, PopupIAPShop::shopHowToOpen);
+            if (auto* events = Events(); events && row)
+                events->SendAppEventCoinPurchase(*row, PopupIAPShop::shopHowToOpen);
         },
         [](platform::StoreFailure) { spdlog::info("IAP Purchease Fail"); });
 }
@@ -105,12 +109,16 @@ void ProductScrollItem::OnPressBuyByCoin() {
     auto& player = PlayerDataManager::Instance();
     if (productData.price > static_cast<float>(player.userData.Coin())) {
         auto* popups = PopupManager::Registered();
-        auto* message = popups ? dynamic_cast<PopupCommonMessage*>(popups->Open(PopupType::PopupCommonMessage, [] {
-            auto* shop = dynamic_cast<PopupIAPShop*>(PopupManager::Instance().Open(PopupType::PopupIAPShop));
-            if (!shop) return;
-            PopupIAPShop::shopHowToOpen = ShopHowToOpen::Buy_PowerUP;
-            shop->ChangeToggleCoin(true);
-        })) : nullptr;
+        auto* message = popups ? dynamic_cast<PopupCommonMessage*>(
+                                     popups->Open(PopupType::PopupCommonMessage,
+                                                  [] {
+                                                      auto* shop = dynamic_cast<PopupIAPShop*>(
+                                                          PopupManager::Instance().Open(PopupType::PopupIAPShop));
+                                                      if (!shop) return;
+                                                      PopupIAPShop::shopHowToOpen = ShopHowToOpen::Buy_PowerUP;
+                                                      shop->ChangeToggleCoin(true);
+                                                  }))
+                               : nullptr;
         if (message) message->SetPopup("Not enough coin", "You've not enough coin");
         return;
     }
@@ -123,7 +131,8 @@ void ProductScrollItem::OnPressBuyByCoin() {
         auto* events = Events();
         if (events) events->SendAppEventRewards(res.data.reward_list, ItemEarnedBy::Purchased_with_Coins);
         OpenRewardList(res.data.reward_list, RewardPopupType::PurchaseSuccess);
-        if (events && row) events->SendAppEventCoinConsumed(row->coin_price, CoinConsumedBy::PowerUpItem, row->reward_amount);
+        if (events && row)
+            events->SendAppEventCoinConsumed(row->coin_price, CoinConsumedBy::PowerUpItem, row->reward_amount);
     });
 }
 

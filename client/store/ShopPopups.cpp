@@ -14,7 +14,7 @@ namespace {
 const engine::Color ink{60, 60, 90, 255};
 const engine::Color rowTint{255, 248, 228, 255};
 constexpr float rowWidth = 620, rowHeight = 130, rowSpacing = 12;
-const char* const itemSprites[] = {"item_DoubleDaub", "item_FreeDaub", "item_DoubleCoin", "item_DoubleXP",
+const char* const itemSprites[] = {"item_DoubleDaub", "item_FreeDaub",    "item_DoubleCoin", "item_DoubleXP",
                                    "item_InstantWin", "item_MoneySquare", "item_Chest"};
 
 template <class F>
@@ -25,7 +25,9 @@ engine::Button& Button(engine::GameObject& parent, std::string name, std::string
     return button;
 }
 
-engine::Text& LabelOf(engine::Button& button) { return *button.GetGameObject().Find("Text")->GetComponent<engine::Text>(); }
+engine::Text& LabelOf(engine::Button& button) {
+    return *button.GetGameObject().Find("Text")->GetComponent<engine::Text>();
+}
 
 // Each badge in a picture of its own colour: tinting the red one would darken it.
 engine::GameObject& Badge(engine::GameObject& row, std::string name, std::string text, std::string_view sprite) {
@@ -38,39 +40,42 @@ engine::GameObject& Badge(engine::GameObject& row, std::string name, std::string
 }
 
 engine::Template ProductRow() {
-    return {"ProductScrollItem", [](engine::GameObject& root) {
-                root.GetTransform().SetSizeDelta({rowWidth, rowHeight});
-                auto& back = ui::AddImage(root, "Back", "popup_panel", {});
-                ui::Stretch(back.GetGameObject());
-                back.SetColor(rowTint);
-                auto& row = root.AddComponent<ProductScrollItem>();
-                row.productImage = &ui::AddImage(root, "Image", "coinStep_1", {{0, 0.5f}, {90, -4}, {110, 110}});
-                row.productImage->raycastTarget = false;
-                row.countText = &ui::AddText(root, "Count", "", {{0, 0.5f}, {270, -4}, {190, 70}}, 48, ink);
-                row.countText->outlineColor = {255, 255, 255, 255};
-                row.countText->outlineWidth = 2;
-                const ui::Place buttonPlace{{1, 0.5f}, {-112, 0}, {200, 92}};
-                auto& iap = Button(root, "BtnIAP", "button_green", buttonPlace, "$0.99", 36, &row, [r = &row] { r->OnPressBuy(); });
-                row.iapButton = &iap.GetGameObject();
-                row.iapPriceButtonText = &LabelOf(iap);
-                auto& coin = Button(root, "BtnCoin", "button_yellow", buttonPlace, "0", 36, &row,
-                                    [r = &row] { r->OnPressBuyByCoin(); });
-                row.coinButton = &coin.GetGameObject();
-                row.coinPriceButtonText = &LabelOf(coin);
-                row.coinPriceButtonText->GetTransform().SetAnchoredPosition({22, 4});
-                row.coinPriceButtonText->GetTransform().SetSizeDelta({120, 72});
-                ui::AddImage(coin.GetGameObject(), "Coin", "coin", {{0, 0.5f}, {40, 2}, {48, 48}}).raycastTarget = false;
-                auto& ad = Button(root, "BtnAd", "button_blue", buttonPlace, "Free", 34, &row, [r = &row] { r->OnPressBuyAds(); });
-                row.adButton = &ad.GetGameObject();
-                row.adButtonImage = ad.GetGameObject().GetComponent<engine::Image>();
-                LabelOf(ad).GetTransform().SetAnchoredPosition({26, 4});
-                LabelOf(ad).GetTransform().SetSizeDelta({110, 72});
-                row.adIconImage = &ui::AddImage(ad.GetGameObject(), "Icon", "coinAd", {{0, 0.5f}, {44, 2}, {60, 60}});
-                row.adIconImage->raycastTarget = false;
-                row.mostObj = &Badge(root, "Most", "MOST POPULAR", "badge");
-                row.bestObj = &Badge(root, "Best", "BEST VALUE", "button_yellow");
-                row.freeObj = &Badge(root, "Free", "FREE", "button_green");
-            }};
+    return {
+        "ProductScrollItem", [](engine::GameObject& root) {
+            root.GetTransform().SetSizeDelta({rowWidth, rowHeight});
+            auto& back = ui::AddImage(root, "Back", "popup_panel", {});
+            ui::Stretch(back.GetGameObject());
+            back.SetColor(rowTint);
+            auto& row = root.AddComponent<ProductScrollItem>();
+            row.productImage = &ui::AddImage(root, "Image", "coinStep_1", {{0, 0.5f}, {90, -4}, {110, 110}});
+            row.productImage->raycastTarget = false;
+            row.countText = &ui::AddText(root, "Count", "", {{0, 0.5f}, {270, -4}, {190, 70}}, 48, ink);
+            row.countText->outlineColor = {255, 255, 255, 255};
+            row.countText->outlineWidth = 2;
+            const ui::Place buttonPlace{{1, 0.5f}, {-112, 0}, {200, 92}};
+            auto& iap =
+                Button(root, "BtnIAP", "button_green", buttonPlace, "$0.99", 36, &row, [r = &row] { r->OnPressBuy(); });
+            row.iapButton = &iap.GetGameObject();
+            row.iapPriceButtonText = &LabelOf(iap);
+            auto& coin = Button(root, "BtnCoin", "button_yellow", buttonPlace, "0", 36, &row,
+                                [r = &row] { r->OnPressBuyByCoin(); });
+            row.coinButton = &coin.GetGameObject();
+            row.coinPriceButtonText = &LabelOf(coin);
+            row.coinPriceButtonText->GetTransform().SetAnchoredPosition({22, 4});
+            row.coinPriceButtonText->GetTransform().SetSizeDelta({120, 72});
+            ui::AddImage(coin.GetGameObject(), "Coin", "coin", {{0, 0.5f}, {40, 2}, {48, 48}}).raycastTarget = false;
+            auto& ad =
+                Button(root, "BtnAd", "button_blue", buttonPlace, "Free", 34, &row, [r = &row] { r->OnPressBuyAds(); });
+            row.adButton = &ad.GetGameObject();
+            row.adButtonImage = ad.GetGameObject().GetComponent<engine::Image>();
+            LabelOf(ad).GetTransform().SetAnchoredPosition({26, 4});
+            LabelOf(ad).GetTransform().SetSizeDelta({110, 72});
+            row.adIconImage = &ui::AddImage(ad.GetGameObject(), "Icon", "coinAd", {{0, 0.5f}, {44, 2}, {60, 60}});
+            row.adIconImage->raycastTarget = false;
+            row.mostObj = &Badge(root, "Most", "MOST POPULAR", "badge");
+            row.bestObj = &Badge(root, "Best", "BEST VALUE", "button_yellow");
+            row.freeObj = &Badge(root, "Free", "FREE", "button_green");
+        }};
 }
 
 void BuildTabs(engine::GameObject& panel, PopupIAPShop& popup) {
@@ -89,9 +94,10 @@ void BuildTabs(engine::GameObject& panel, PopupIAPShop& popup) {
     popup.coinToggle = &tab("TabCoin", "Coins", -150);
     popup.powerUpToggle = &tab("TabPowerUp", "Power-Ups", 150);
     // A tab is chosen, never unchosen by a second tap.
-    popup.coinToggle->onValueChanged.Subscribe(&popup, "coin", [p = &popup](engine::Object&, const engine::ToggleChanged&) {
-        p->ChangeToggleCoin(true);
-    });
+    popup.coinToggle->onValueChanged.Subscribe(&popup, "coin",
+                                               [p = &popup](engine::Object&, const engine::ToggleChanged&) {
+                                                   p->ChangeToggleCoin(true);
+                                               });
     popup.powerUpToggle->onValueChanged.Subscribe(&popup, "powerup",
                                                   [p = &popup](engine::Object&, const engine::ToggleChanged&) {
                                                       p->ChangeTogglePowerUp(true);
@@ -109,12 +115,14 @@ void BuildPackageBanner(engine::GameObject& panel, PopupIAPShop& popup) {
     hint.outlineColor = {120, 40, 20, 255};
     hint.outlineWidth = 2;
     for (int i = 0; i < 3; ++i)
-        popup.packageIcons[i] = &ui::AddImage(banner, "PackageIcon" + std::to_string(i + 1),
-                                              "packageSprite_" + std::to_string(i + 1), {{1, 0.5f}, {-110, 0}, {170, 170}})
-                                     .GetGameObject();
-    ButtonFeel::Add(banner).onClick.Subscribe(&popup, "pack", [p = &popup](engine::Object&, const engine::ButtonClick&) {
-        p->OnClickStarterPack();
-    });
+        popup.packageIcons[i] =
+            &ui::AddImage(banner, "PackageIcon" + std::to_string(i + 1), "packageSprite_" + std::to_string(i + 1),
+                          {{1, 0.5f}, {-110, 0}, {170, 170}})
+                 .GetGameObject();
+    ButtonFeel::Add(banner).onClick.Subscribe(&popup, "pack",
+                                              [p = &popup](engine::Object&, const engine::ButtonClick&) {
+                                                  p->OnClickStarterPack();
+                                              });
 }
 
 void BuildInventory(engine::GameObject& panel, PopupIAPShop& popup) {
@@ -156,35 +164,37 @@ engine::Template Shop() {
 }
 
 engine::Template StarterPack() {
-    return {"PopupStarterPack", [](engine::GameObject& root) {
-                auto& popup = root.AddComponent<PopupStarterPack>();
-                auto& panel = ui::PopupPanel(root, {660, 1040});
-                popup.packageBgImage = &ui::AddImage(panel, "Banner", "packageBanner1", {{0.5f, 1}, {0, -150}, {620, 240}});
-                popup.packageNameText = &ui::AddText(popup.packageBgImage->GetGameObject(), "Name", "STARTER PACK",
-                                                     {{0.5f, 0.5f}, {0, 0}, {560, 90}}, 60);
-                popup.packageNameText->outlineColor = {120, 40, 20, 255};
-                popup.packageNameText->outlineWidth = 5;
-                ui::AddImage(panel, "Coin", "coin", {{0.5f, 1}, {-110, -340}, {80, 80}});
-                popup.coinCountText = &ui::AddText(panel, "CoinCount", "0", {{0.5f, 1}, {40, -340}, {240, 80}}, 56,
-                                                   {240, 150, 20, 255});
-                popup.coinCountText->outlineColor = {255, 255, 255, 255};
-                popup.coinCountText->outlineWidth = 3;
-                for (int k = 0; k < 7; ++k) {
-                    const bool top = k < 4;
-                    const float x = top ? -210 + 140.0f * k : -140 + 140.0f * (k - 4);
-                    auto& slot = ui::AddImage(panel, "Reward" + std::to_string(k + 1), "itemEmptySpr",
-                                              {{0.5f, 0.5f}, {x, top ? 60.0f : -100.0f}, {120, 120}});
-                    auto& icon = slot.GetGameObject().AddComponent<RewardItemIcon>();
-                    icon.imageItem = &ui::AddImage(slot.GetGameObject(), "Image", "coin", {{0.5f, 0.5f}, {0, 8}, {84, 84}});
-                    icon.textCount = &ui::AddText(slot.GetGameObject(), "Count", "", {{0.5f, 0}, {0, -14}, {130, 40}}, 30, ink);
-                    popup.rewardIconList.push_back(&icon);
-                }
-                auto& buy = Button(panel, "BtnBuy", "button_green", {{0.5f, 0}, {0, 190}, {380, 110}}, "$4.99", 48, &popup,
-                                   [p = &popup] { p->OnPressBuy(); });
-                popup.priceText = &LabelOf(buy);
-                Button(panel, "BtnNoThanks", "button_grey", {{0.5f, 0}, {0, 70}, {260, 80}}, "No Thanks", 30, &popup,
-                       [p = &popup] { p->OnClickNoThanks(); });
-            }};
+    return {
+        "PopupStarterPack", [](engine::GameObject& root) {
+            auto& popup = root.AddComponent<PopupStarterPack>();
+            auto& panel = ui::PopupPanel(root, {660, 1040});
+            popup.packageBgImage = &ui::AddImage(panel, "Banner", "packageBanner1", {{0.5f, 1}, {0, -150}, {620, 240}});
+            popup.packageNameText = &ui::AddText(popup.packageBgImage->GetGameObject(), "Name", "STARTER PACK",
+                                                 {{0.5f, 0.5f}, {0, 0}, {560, 90}}, 60);
+            popup.packageNameText->outlineColor = {120, 40, 20, 255};
+            popup.packageNameText->outlineWidth = 5;
+            ui::AddImage(panel, "Coin", "coin", {{0.5f, 1}, {-110, -340}, {80, 80}});
+            popup.coinCountText =
+                &ui::AddText(panel, "CoinCount", "0", {{0.5f, 1}, {40, -340}, {240, 80}}, 56, {240, 150, 20, 255});
+            popup.coinCountText->outlineColor = {255, 255, 255, 255};
+            popup.coinCountText->outlineWidth = 3;
+            for (int k = 0; k < 7; ++k) {
+                const bool top = k < 4;
+                const float x = top ? -210 + 140.0f * k : -140 + 140.0f * (k - 4);
+                auto& slot = ui::AddImage(panel, "Reward" + std::to_string(k + 1), "itemEmptySpr",
+                                          {{0.5f, 0.5f}, {x, top ? 60.0f : -100.0f}, {120, 120}});
+                auto& icon = slot.GetGameObject().AddComponent<RewardItemIcon>();
+                icon.imageItem = &ui::AddImage(slot.GetGameObject(), "Image", "coin", {{0.5f, 0.5f}, {0, 8}, {84, 84}});
+                icon.textCount =
+                    &ui::AddText(slot.GetGameObject(), "Count", "", {{0.5f, 0}, {0, -14}, {130, 40}}, 30, ink);
+                popup.rewardIconList.push_back(&icon);
+            }
+            auto& buy = Button(panel, "BtnBuy", "button_green", {{0.5f, 0}, {0, 190}, {380, 110}}, "$4.99", 48, &popup,
+                               [p = &popup] { p->OnPressBuy(); });
+            popup.priceText = &LabelOf(buy);
+            Button(panel, "BtnNoThanks", "button_grey", {{0.5f, 0}, {0, 70}, {260, 80}}, "No Thanks", 30, &popup,
+                   [p = &popup] { p->OnClickNoThanks(); });
+        }};
 }
 
 }  // namespace

@@ -36,11 +36,13 @@ void StoreConfirmView::Present(const platform::StoreProduct& product, std::funct
     name.maxSize = 36;
     name.minSize = 20;
     ui::AddText(panel, "Price", "$" + product.price, {{0.5f, 0.5f}, {0, -40}, {540, 60}}, 44, {40, 150, 70, 255});
-    auto& note = ui::AddText(panel, "Note", "Test store: no money is charged.", {{0.5f, 0.5f}, {0, -95}, {540, 40}}, 24, ink);
+    auto& note =
+        ui::AddText(panel, "Note", "Test store: no money is charged.", {{0.5f, 0.5f}, {0, -95}, {540, 40}}, 24, ink);
     note.font = "Text";
     Component* owner = &view;
     ui::AddButton(panel, "BtnCancel", "button_red", {{0.5f, 0}, {-145, 80}, {250, 96}}, "Cancel", 36)
-        .onClick.Subscribe(owner, "cancel", [&view](engine::Object&, const engine::ButtonClick&) { view.Answer(false); });
+        .onClick.Subscribe(owner, "cancel",
+                           [&view](engine::Object&, const engine::ButtonClick&) { view.Answer(false); });
     ui::AddButton(panel, "BtnBuy", "button_green", {{0.5f, 0}, {145, 80}, {250, 96}}, "Buy", 36)
         .onClick.Subscribe(owner, "buy", [&view](engine::Object&, const engine::ButtonClick&) { view.Answer(true); });
 }

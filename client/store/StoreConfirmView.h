@@ -8,7 +8,7 @@
 // price, Buy and Cancel. It answers once and goes.
 class StoreConfirmView final : public engine::Component {
 public:
-    static constexpr int sortingOrder = 55;   // above popups and the loading indicator, below an ad
+    static constexpr int sortingOrder = 55;  // above popups and the loading indicator, below an ad
 
     // The sandbox store's presenter.
     static void Present(const platform::StoreProduct& product, std::function<void(bool buy)> answer);

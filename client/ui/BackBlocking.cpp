@@ -6,6 +6,4 @@ void BackBlocking::SetBackBlock(const Popup& popup) {
     if (image) image->SetColor(popup.colorBackBlock);
 }
 
-void BackBlocking::OnClickBackBlock() {
-    PopupManager::Instance().CloseByBackBlock();
-}
+void BackBlocking::OnClickBackBlock() { PopupManager::Instance().CloseByBackBlock(); }

@@ -8,6 +8,4 @@ void ButtonBase::Start() {
     if (auto* b = button.Get()) b->onClick.Subscribe(this, &ButtonBase::Clicked);
 }
 
-void ButtonBase::OnClick() {
-    SoundManager::Instance().PlaySFX(Sfx_Name::bt_common_touch);
-}
+void ButtonBase::OnClick() { SoundManager::Instance().PlaySFX(Sfx_Name::bt_common_touch); }

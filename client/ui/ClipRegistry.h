@@ -11,7 +11,7 @@ class ClipRegistry {
 public:
     struct Clip {
         int id = -1;
-        float seconds = 0;   // length, from the file's header
+        float seconds = 0;  // length, from the file's header
     };
 
     void Load(const platform::AssetManifest& manifest, std::string_view folder, engine::AudioDevice& device);

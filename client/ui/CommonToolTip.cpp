@@ -53,8 +53,10 @@ void CommonToolTip::SetText(const std::string& title, const std::string& desc, i
     RT->SetPivot({0.4227977f, below ? 1.0f : 0.0f});
     RT->SetSizeDelta({width, RT->SizeDelta().y});
     auto& descRt = textDesc->GetTransform();
-    if (below) SetInsets(descRt, {24, 20}, {-24, -120});
-    else SetInsets(descRt, {24, 70}, {-24, -70});
+    if (below)
+        SetInsets(descRt, {24, 20}, {-24, -120});
+    else
+        SetInsets(descRt, {24, 70}, {-24, -70});
     // The title sits in the band above the description.
     auto& titleRt = textTitle->GetTransform();
     titleRt.SetAnchors({0, 1}, {1, 1});
@@ -63,6 +65,4 @@ void CommonToolTip::SetText(const std::string& title, const std::string& desc, i
     RT->SetSizeDelta({width, textDesc->PreferredHeight() + extraHeight});
 }
 
-void CommonToolTip::OnPointerDown(engine::PointerEventData&) {
-    UIManager::Instance().HideToolTip();
-}
+void CommonToolTip::OnPointerDown(engine::PointerEventData&) { UIManager::Instance().HideToolTip(); }

@@ -11,7 +11,7 @@
 // below (dir -1) or from above (any other dir). A touch on it hides it.
 class CommonToolTip final : public engine::Component, public engine::PointerDownHandler {
 public:
-    static constexpr float extraHeight = 140;   // the bubble around the description
+    static constexpr float extraHeight = 140;  // the bubble around the description
 
     engine::RectTransform* RT = nullptr;
     engine::Text* textTitle = nullptr;

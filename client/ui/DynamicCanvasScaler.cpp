@@ -17,7 +17,8 @@ void DynamicCanvasScaler::Start() {
 // A desktop window can change its aspect without turning over (9:16 to 3:4), so a new screen
 // size recomputes the match too.
 void DynamicCanvasScaler::Update() {
-    if (isDynamicScale && scaler && GetEngine().ScreenSize() != _appliedScreen) SetResolution(ScreenOrientation::Unknown);
+    if (isDynamicScale && scaler && GetEngine().ScreenSize() != _appliedScreen)
+        SetResolution(ScreenOrientation::Unknown);
 }
 
 void DynamicCanvasScaler::OnDestroy() {

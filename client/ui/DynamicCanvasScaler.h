@@ -9,7 +9,7 @@
 // its height, a narrower one (tall phones) by its width, so the reference area always fits.
 class DynamicCanvasScaler final : public engine::Component {
 public:
-    bool isDynamicScale = true;   // follow orientation and size changes
+    bool isDynamicScale = true;  // follow orientation and size changes
     engine::CanvasScaler* scaler = nullptr;
     engine::RectTransform* RT = nullptr;
 

@@ -12,8 +12,8 @@ public:
 
     // Shows `data` on rows made from `itemTemplate`, whose root carries a DynamicScrollItem<T>;
     // `lastItem` and `firstItem` are optional extra elements after the last and before the first row.
-    void SetScroll(std::vector<T> data, const engine::Template& itemTemplate, const engine::Template* lastItem = nullptr,
-                   const engine::Template* firstItem = nullptr) {
+    void SetScroll(std::vector<T> data, const engine::Template& itemTemplate,
+                   const engine::Template* lastItem = nullptr, const engine::Template* firstItem = nullptr) {
         dataList = std::move(data);
         Rebuild(itemTemplate, lastItem, firstItem);
     }
@@ -26,7 +26,9 @@ public:
 
 protected:
     void BindRow(DynamicScrollItemBase& row, int dataIndex) override {
-        if (auto* item = dynamic_cast<DynamicScrollItem<T>*>(&row)) item->SetData(dataList[dataIndex], dataIndex, this);
-        else row.index = dataIndex;
+        if (auto* item = dynamic_cast<DynamicScrollItem<T>*>(&row))
+            item->SetData(dataList[dataIndex], dataIndex, this);
+        else
+            row.index = dataIndex;
     }
 };

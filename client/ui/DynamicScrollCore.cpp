@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float snapSpeed = 400;   // a list gliding faster than this does not snap yet
+constexpr float snapSpeed = 400;  // a list gliding faster than this does not snap yet
 
 bool Contains(std::string_view name, std::string_view part) { return name.find(part) != std::string_view::npos; }
 
@@ -128,7 +128,7 @@ void DynamicScrollCore::PlaceContent() {
     const float w = itemSize.x, h = itemSize.y, sx = resultSpacing_X, sy = resultSpacing_Y;
     const float pT = resultPadding_Top, pB = resultPadding_Bottom, pL = resultPadding_Left, pR = resultPadding_Right;
     const int n = itemCountInLine;
-    const int gaps = std::max(0, lineCount - 1);   // no lines, no gaps: an empty list stays in place
+    const int gaps = std::max(0, lineCount - 1);  // no lines, no gaps: an empty list stays in place
     float r, o;
     if (Vertical()) {
         r = view.x - (w * n + sx * (n - 1) + pL + pR);
@@ -139,11 +139,15 @@ void DynamicScrollCore::PlaceContent() {
     }
     std::string_view corner = CornerName(contentCornerPos);
     float top = 0, bottom = o;
-    if (Contains(corner, "Middle")) top = -o / 2, bottom = o / 2;
-    else if (Contains(corner, "Down")) top = -o, bottom = 0;
+    if (Contains(corner, "Middle"))
+        top = -o / 2, bottom = o / 2;
+    else if (Contains(corner, "Down"))
+        top = -o, bottom = 0;
     float left = 0, right = -r;
-    if (Contains(corner, "Center")) left = r / 2, right = -r / 2;
-    else if (Contains(corner, "Right")) left = r, right = 0;
+    if (Contains(corner, "Center"))
+        left = r / 2, right = -r / 2;
+    else if (Contains(corner, "Right"))
+        left = r, right = 0;
     auto& rt = c->GetTransform();
     rt.SetAnchors({0, 0}, {1, 1});
     rt.SetPivot({0, 1});
@@ -244,8 +248,10 @@ void DynamicScrollCore::Rebase(bool towardsEnd) {
     const int firstLine = items.front()->index / n;
     const int rowLines = (static_cast<int>(items.size()) + n - 1) / n;
     int startLine;
-    if (towardsEnd) startLine = firstLine + static_cast<int>(std::floor((viewStart - firstEdge) / pitch)) - 1;
-    else startLine = firstLine + static_cast<int>(std::floor((viewEnd - firstEdge) / pitch)) + 1 - (rowLines - 1);
+    if (towardsEnd)
+        startLine = firstLine + static_cast<int>(std::floor((viewStart - firstEdge) / pitch)) - 1;
+    else
+        startLine = firstLine + static_cast<int>(std::floor((viewEnd - firstEdge) / pitch)) + 1 - (rowLines - 1);
     const int maxFirst = std::max(0, DataCount() - static_cast<int>(items.size()));
     const int firstIndex = std::clamp(startLine * n, 0, maxFirst);
     for (std::size_t i = 0; i < items.size(); ++i) PlaceRow(*items[i], firstIndex + static_cast<int>(i));
@@ -285,8 +291,10 @@ void DynamicScrollCore::ItemScrollRefresh() {
     bool forward = value > preScrollValue;
     if (value != preScrollValue) {
         // A vertical list's normalised position falls towards its end, a horizontal one's rises.
-        if (forward == Vertical()) OnListStart(false);
-        else OnListEnd(false);
+        if (forward == Vertical())
+            OnListStart(false);
+        else
+            OnListEnd(false);
     }
     preScrollValue = value;
 }

@@ -44,7 +44,7 @@ public:
     ScrollContentPos contentCornerPos = ScrollContentPos::Middle_Center;
     ScrollType scrollType = ScrollType::Vertical;
 
-    std::vector<DynamicScrollItemBase*> items;   // live rows, by data index
+    std::vector<DynamicScrollItemBase*> items;  // live rows, by data index
     engine::GameObject* lastItemRT = nullptr;
     engine::GameObject* firstItemRT = nullptr;
     float preScrollValue = 0;
@@ -68,7 +68,8 @@ public:
 
 protected:
     virtual void BindRow(DynamicScrollItemBase& row, int dataIndex) = 0;
-    void Rebuild(const engine::Template& itemTemplate, const engine::Template* lastItem, const engine::Template* firstItem);
+    void Rebuild(const engine::Template& itemTemplate, const engine::Template* lastItem,
+                 const engine::Template* firstItem);
     void ReturnRows();
     void ReturnExtras();
 

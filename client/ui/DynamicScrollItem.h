@@ -7,7 +7,7 @@ class DynamicScroll;
 // A row of a recycling list, whatever its data type.
 class DynamicScrollItemBase : public engine::Component {
 public:
-    int index = -1;   // the data index shown
+    int index = -1;  // the data index shown
 
     // Redraws the row from its data.
     virtual void Refresh() {}

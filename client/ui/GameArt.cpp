@@ -21,10 +21,12 @@ GameArt::GameArt(engine::Renderer& renderer, const platform::AssetPaths& paths, 
       _manifest(platform::AssetManifest::Scan(paths)) {
     for (const auto& error : _atlas.Errors()) spdlog::error("art: {}", error);
     _textures = _atlas.Upload(renderer);
-    const std::pair<const char*, const std::filesystem::path*> fonts[] = {
-        {titleFont, &paths.titleFont}, {textFont, &paths.textFont}, {textBoldFont, &paths.textBoldFont}};
+    const std::pair<const char*, const std::filesystem::path*> fonts[] = {{titleFont, &paths.titleFont},
+                                                                          {textFont, &paths.textFont},
+                                                                          {textBoldFont, &paths.textBoldFont}};
     for (auto [name, path] : fonts)
-        if (!renderer.RegisterFont(name, path->string())) spdlog::error("font {}: cannot read {}", name, path->string());
+        if (!renderer.RegisterFont(name, path->string()))
+            spdlog::error("font {}: cannot read {}", name, path->string());
     current = this;
 }
 

@@ -42,7 +42,10 @@ void GradientUI::OnRender(engine::RenderContext& ctx) {
     engine::Rect r = t.WorldRect();
     engine::Vec2 scale = t.WorldScale();
     engine::Vec2 box = t.Size();
-    engine::TextStyle style{_text->font, _text->ResolvedSize() * scale.y, {}, _text->outlineWidth * scale.y,
+    engine::TextStyle style{_text->font,
+                            _text->ResolvedSize() * scale.y,
+                            {},
+                            _text->outlineWidth * scale.y,
                             ctx.Tint(_text->outlineColor)};
     auto lines = _text->Lines();
     std::vector<float> widths;
@@ -65,8 +68,8 @@ void GradientUI::OnRender(engine::RenderContext& ctx) {
             engine::Color c = engine::Tweens::Lerp(TopEdge(), BottomEdge(), (b + 0.5f) / bands);
             c.a = static_cast<std::uint8_t>(c.a * std::clamp(alpha, 0.0f, 1.0f));
             style.color = c;
-            ctx.renderer.PushClip({at.x - style.outlineWidth, at.y + lineHeight * t0, widths[i] + 2 * style.outlineWidth,
-                                   lineHeight / bands + 1});
+            ctx.renderer.PushClip({at.x - style.outlineWidth, at.y + lineHeight * t0,
+                                   widths[i] + 2 * style.outlineWidth, lineHeight / bands + 1});
             ctx.renderer.DrawText(style, lines[i], at);
             ctx.renderer.PopClip();
         }

@@ -11,7 +11,7 @@ public:
     static constexpr int bands = 8;
 
     engine::Color bottomColor{0, 0, 0, 255};
-    float Offset = 0.5f;   // raising it moves the bottom colour towards the top one
+    float Offset = 0.5f;  // raising it moves the bottom colour towards the top one
     engine::Color topColor{255, 255, 255, 255};
 
     void ChangeColor(engine::Color top, engine::Color bottom);

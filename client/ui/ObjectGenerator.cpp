@@ -13,7 +13,7 @@ engine::GameObject* ObjectGenerator::GenerateObject(const engine::Template* tmpl
     engine::GameObject* object = nullptr;
     auto& queue = _unActiveObjectList[tmpl->name];
     while (!object && !queue.empty()) {
-        object = queue.front().Get();   // empty when its scene took it down meanwhile
+        object = queue.front().Get();  // empty when its scene took it down meanwhile
         queue.pop_front();
     }
     if (object) {
@@ -34,7 +34,7 @@ void ObjectGenerator::UnActiveObject(engine::GameObject& object) {
     auto& queue = _unActiveObjectList[object.Name()];
     engine::Handle<engine::GameObject> handle(object);
     for (const auto& queued : queue)
-        if (queued == handle) return;   // handed back twice: keep one entry
+        if (queued == handle) return;  // handed back twice: keep one entry
     queue.push_back(handle);
 }
 

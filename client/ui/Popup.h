@@ -12,11 +12,11 @@
 class Popup : public engine::Component {
 public:
     PopupType type = PopupType::PopupNone;
-    std::function<void()> closeEvent;   // run once after OnPopupClose closed it
+    std::function<void()> closeEvent;  // run once after OnPopupClose closed it
     bool isPlayingOpenAnimation = false;
     bool isTweening = true;
     bool useBackBlockClose = true;
-    engine::Color colorBackBlock{0, 0, 0, 200};   // black at about 78 %
+    engine::Color colorBackBlock{0, 0, 0, 200};  // black at about 78 %
     bool isPlayOpenSound = true;
     bool isPlayCloseSound = true;
     bool canOverlapPopup = false;

@@ -3,7 +3,8 @@
 #include <spdlog/spdlog.h>
 
 void PopupList::Register(PopupType type, engine::Template tmpl) {
-    if (_dicPopupList.contains(type)) spdlog::warn("popup {}: registered again; the later template wins", PopupTypeName(type));
+    if (_dicPopupList.contains(type))
+        spdlog::warn("popup {}: registered again; the later template wins", PopupTypeName(type));
     _dicPopupList[type] = std::move(tmpl);
 }
 

@@ -50,8 +50,7 @@ void PopupManager::DropDead() {
 }
 
 void PopupManager::PlayTouch(bool enabled) {
-    if (enabled)
-        SoundManager::Instance().PlaySFX(Sfx_Name::bt_common_touch);
+    if (enabled) SoundManager::Instance().PlaySFX(Sfx_Name::bt_common_touch);
 }
 
 Popup* PopupManager::Open(PopupType type, std::function<void()> closeEvent) {

@@ -13,9 +13,9 @@ class DynamicCanvasScaler;
 // under the top popup, and closes the top one on the back key.
 class PopupManager final : public SceneSingleton<PopupManager> {
 public:
-    static constexpr int sortingOrder = 10;   // the lobby's counters sit at 1 below, 11 above
+    static constexpr int sortingOrder = 10;  // the lobby's counters sit at 1 below, 11 above
 
-    std::vector<engine::Handle<Popup>> openedPopupList;   // the top is the back
+    std::vector<engine::Handle<Popup>> openedPopupList;  // the top is the back
     engine::Handle<DynamicCanvasScaler> canvasScaler;
     engine::Handle<engine::GameObject> popupParent;
     engine::Handle<engine::GameObject> backBlockPanel;

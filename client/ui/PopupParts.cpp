@@ -19,7 +19,8 @@ engine::Text& PopupTitle(engine::GameObject& panel, std::string text) {
 engine::GameObject& PopupCloseButton(engine::GameObject& panel, Popup& popup, std::string label) {
     auto& button = AddButton(panel, "BtnClose", "button_green", {{0.5f, 0}, {0, 80}, {300, 96}}, std::move(label), 38);
     Popup* target = &popup;
-    button.onClick.Subscribe(target, "close", [target](engine::Object&, const engine::ButtonClick&) { target->OnPopupClose(); });
+    button.onClick.Subscribe(target, "close",
+                             [target](engine::Object&, const engine::ButtonClick&) { target->OnPopupClose(); });
     return button.GetGameObject();
 }
 

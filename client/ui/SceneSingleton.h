@@ -48,7 +48,7 @@ private:
     static std::string TypeName() {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                   std::free);
+                                                    std::free);
         return status == 0 ? name.get() : typeid(T).name();
     }
 

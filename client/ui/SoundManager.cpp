@@ -98,6 +98,8 @@ void SoundManager::PlayVoice(int index) {
     if (!SFXAudioSource || !Switches().isVoiceOn) return;
     std::string name = VoiceClipName(index);
     if (name.empty()) return;
-    if (const auto* clip = VoiceList::Instance().GetVoice(name)) SFXAudioSource->PlayOneShot(clip->id);
-    else LogMissing(name);
+    if (const auto* clip = VoiceList::Instance().GetVoice(name))
+        SFXAudioSource->PlayOneShot(clip->id);
+    else
+        LogMissing(name);
 }

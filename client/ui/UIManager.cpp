@@ -48,7 +48,8 @@ void UIManager::ShowLoading() {
     StopRoutine(_loadingFadeRoutine);
     // The sprites are filled after the services wake.
     if (auto* spinner = group->GetGameObject().Find("Spinner"))
-        if (auto* sprites = UISpriteManager::Registered()) spinner->GetComponent<engine::Image>()->sprite = sprites->bingoBall;
+        if (auto* sprites = UISpriteManager::Registered())
+            spinner->GetComponent<engine::Image>()->sprite = sprites->bingoBall;
     group->GetGameObject().SetActive(true);
     group->SetAlpha(0);
     _loadingFadeRoutine = StartRoutine(FadeLoading(1));

@@ -14,13 +14,13 @@ class CommonToolTip;
 // server, the one shared tooltip, and the orientation announcement the canvas scalers follow.
 class UIManager final : public SceneSingleton<UIManager> {
 public:
-    static constexpr int loadingSortingOrder = 50;   // above the popups
+    static constexpr int loadingSortingOrder = 50;  // above the popups
     // Every canvas is laid out in these units: the game's portrait reference screen.
     static constexpr engine::Vec2 referenceResolution{720, 1280};
 
     ScreenOrientation CurrentOrientationLandscapeOrPortrait = ScreenOrientation::Unknown;
     engine::Event<ScreenOrientation> eventOrientation;
-    engine::Template toolTipTemplate;   // the built-in look unless a scene sets another
+    engine::Template toolTipTemplate;  // the built-in look unless a scene sets another
     engine::Handle<engine::CanvasGroup> loadingUI;
     engine::Handle<CommonToolTip> toolTip;
 

@@ -21,7 +21,7 @@ void UISpriteManager::Fill(SpriteLoader& loader) {
     rank = loader.Series("rank", 0, 5);
     item = loader.PowerUps();
     puzzleBoardSprite = loader.Series("puzzleBoardSprite", 1, 12);
-    puzzleSprite = puzzleBoardSprite;   // one picture serves the board and the pieces
+    puzzleSprite = puzzleBoardSprite;  // one picture serves the board and the pieces
     packageSprite = loader.Series("packageSprite", 1, 3);
     packageColor = {{0xff, 0x5a, 0x8a, 255}, {0x4d, 0xc3, 0xff, 255}, {0x3f, 0xd9, 0x7a, 255}};
     myProfileBgSprite = loader.Get("popup_panel");

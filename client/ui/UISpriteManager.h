@@ -15,10 +15,10 @@ public:
     engine::Sprite coin, exp, bingoBall, coinAd, powerUpAd;
     std::vector<engine::Sprite> coinStep, powerUpStep;
     std::vector<engine::Sprite> rank;
-    std::vector<engine::Sprite> item;   // by item id - 1
+    std::vector<engine::Sprite> item;  // by item id - 1
     std::vector<engine::Sprite> puzzleBoardSprite, puzzleSprite;
     std::vector<engine::Sprite> packageSprite;
-    std::vector<engine::Color> packageColor;   // paired with packageSprite
+    std::vector<engine::Color> packageColor;  // paired with packageSprite
     engine::Sprite myProfileBgSprite, userProfileBgSprite;
 
     void Fill(SpriteLoader& loader);

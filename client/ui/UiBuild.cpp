@@ -14,15 +14,17 @@ engine::Color RimOf(std::string_view sprite) {
         std::string_view sprite;
         engine::Color color;
     };
-    static constexpr Rim rims[] = {{"button_green", {27, 122, 49, 255}}, {"button_blue", {29, 74, 158, 255}},
-                                   {"button_red", {163, 31, 44, 255}},   {"button_yellow", {179, 107, 0, 255}},
+    static constexpr Rim rims[] = {{"button_green", {27, 122, 49, 255}},
+                                   {"button_blue", {29, 74, 158, 255}},
+                                   {"button_red", {163, 31, 44, 255}},
+                                   {"button_yellow", {179, 107, 0, 255}},
                                    {"button_grey", {102, 111, 130, 255}}};
     for (const auto& rim : rims)
         if (rim.sprite == sprite) return rim.color;
     return {20, 24, 60, 255};
 }
 
-constexpr float labelOutline = 4;   // reference units
+constexpr float labelOutline = 4;  // reference units
 
 }  // namespace
 

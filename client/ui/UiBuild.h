@@ -15,7 +15,7 @@ namespace ui {
 
 struct Place {
     engine::Vec2 anchor{0.5f, 0.5f};
-    engine::Vec2 position;   // from the anchor, y up
+    engine::Vec2 position;  // from the anchor, y up
     engine::Vec2 size{100, 100};
 };
 

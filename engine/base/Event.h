@@ -36,12 +36,13 @@ public:
     }
     void Unsubscribe(const void* owner, const std::string& key) { Remove(owner, "k:" + key); }
     void UnsubscribeAll(const void* owner) {
-        for (auto& s : _subs) if (s->owner == owner) s->removed = true;
+        for (auto& s : _subs)
+            if (s->owner == owner) s->removed = true;
         Prune();
     }
 
     void Raise(Sender& sender, const Args& args) {
-        auto snapshot = _subs;   // handlers may change the list
+        auto snapshot = _subs;  // handlers may change the list
         for (auto& s : snapshot) {
             if (s->removed || (s->tracked && s->life.expired())) continue;
             s->handler(sender, args);
@@ -83,7 +84,8 @@ private:
         _subs.push_back(std::move(sub));
     }
     void Remove(const void* owner, const std::string& key) {
-        for (auto& s : _subs) if (s->owner == owner && s->key == key) s->removed = true;
+        for (auto& s : _subs)
+            if (s->owner == owner && s->key == key) s->removed = true;
         Prune();
     }
     void Prune() {

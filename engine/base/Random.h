@@ -19,8 +19,8 @@ public:
         auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
         return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
     }
-    float Range(float min, float max) { return min + (max - min) * Value(); }   // uniform in [min, max]
-    float Value() {   // uniform in [0, 1], both ends included
+    float Range(float min, float max) { return min + (max - min) * Value(); }  // uniform in [min, max]
+    float Value() {                                                            // uniform in [0, 1], both ends included
         return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
     }
 

@@ -37,19 +37,22 @@ std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std
 void Set(GameObject& target, AnimatedProperty property, const Value& v) {
     RectTransform& t = target.GetTransform();
     switch (property) {
-    case AnimatedProperty::Position: t.SetAnchoredPosition({v[0], v[1]}); break;
-    case AnimatedProperty::Scale: t.SetLocalScale(Vec2{v[0], v[1]}); break;
-    case AnimatedProperty::Rotation: t.SetLocalRotation(v[0]); break;
-    case AnimatedProperty::Alpha:
-        if (auto* group = target.GetComponent<CanvasGroup>()) group->SetAlpha(v[0]);
-        else target.SetRenderAlpha(v[0]);
-        break;
-    case AnimatedProperty::Color:
-        if (auto* graphic = target.GetComponent<Graphic>()) graphic->SetColor({Channel(v[0]), Channel(v[1]), Channel(v[2]), Channel(v[3])});
-        break;
-    case AnimatedProperty::Active:
-        if (bool on = v[0] > 0.5f; target.ActiveSelf() != on) target.SetActive(on);
-        break;
+        case AnimatedProperty::Position: t.SetAnchoredPosition({v[0], v[1]}); break;
+        case AnimatedProperty::Scale: t.SetLocalScale(Vec2{v[0], v[1]}); break;
+        case AnimatedProperty::Rotation: t.SetLocalRotation(v[0]); break;
+        case AnimatedProperty::Alpha:
+            if (auto* group = target.GetComponent<CanvasGroup>())
+                group->SetAlpha(v[0]);
+            else
+                target.SetRenderAlpha(v[0]);
+            break;
+        case AnimatedProperty::Color:
+            if (auto* graphic = target.GetComponent<Graphic>())
+                graphic->SetColor({Channel(v[0]), Channel(v[1]), Channel(v[2]), Channel(v[3])});
+            break;
+        case AnimatedProperty::Active:
+            if (bool on = v[0] > 0.5f; target.ActiveSelf() != on) target.SetActive(on);
+            break;
     }
 }
 
@@ -57,7 +60,8 @@ void Set(GameObject& target, AnimatedProperty property, const Value& v) {
 
 void Animator::AddState(AnimationState state) {
     for (auto& track : state.tracks)
-        std::stable_sort(track.keys.begin(), track.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        std::stable_sort(track.keys.begin(), track.keys.end(),
+                         [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     for (auto& s : _states) {
         if (s.name == state.name) {
             s = std::move(state);

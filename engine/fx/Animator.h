@@ -30,8 +30,8 @@ public:
 
     bool IsPlaying() const { return _playing; }
     const std::string& CurrentState() const;
-    float CurrentStateLength() const;   // seconds; 0 with no state
-    float NormalizedTime() const;       // 0..1 through the state (loops wrap)
+    float CurrentStateLength() const;  // seconds; 0 with no state
+    float NormalizedTime() const;      // 0..1 through the state (loops wrap)
 
 protected:
     void Update() override;

@@ -44,8 +44,10 @@ void ParticleBurst::OnRender(RenderContext& ctx) {
         Vec2 centre = t.LocalToWorld(p.position);
         float w = size.x * scale * worldScale.x, h = size.y * scale * worldScale.y;
         Rect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        if (sprite.IsValid()) ctx.renderer.DrawSprite({sprite.texture, sprite.rect, dst, tint, p.rotation, {0.5f, 0.5f}});
-        else ctx.renderer.FillRect(dst, tint);
+        if (sprite.IsValid())
+            ctx.renderer.DrawSprite({sprite.texture, sprite.rect, dst, tint, p.rotation, {0.5f, 0.5f}});
+        else
+            ctx.renderer.FillRect(dst, tint);
     }
 }
 

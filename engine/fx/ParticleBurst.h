@@ -11,14 +11,14 @@ namespace engine {
 // Positions are the object's local units (y up), so the burst moves and scales with it.
 class ParticleBurst final : public Component {
 public:
-    Sprite sprite;                 // a plain square of `color` without one
+    Sprite sprite;  // a plain square of `color` without one
     Color color;
     Vec2 size{24, 24};
-    float lifetime = 0.8f;         // seconds
+    float lifetime = 0.8f;  // seconds
     float minSpeed = 150, maxSpeed = 350;
-    float direction = 90;          // ccw degrees, 90 = up
-    float spread = 360;            // degrees around the direction
-    float gravity = -600;          // units per second squared along y
+    float direction = 90;  // ccw degrees, 90 = up
+    float spread = 360;    // degrees around the direction
+    float gravity = -600;  // units per second squared along y
     float startScale = 1, endScale = 0.3f;
     bool fade = true;
 

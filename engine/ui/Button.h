@@ -5,7 +5,7 @@
 namespace engine {
 
 struct ButtonClick {
-    Vec2 position;   // where the pointer was released, output pixels
+    Vec2 position;  // where the pointer was released, output pixels
 };
 
 class Button final : public Selectable, public PointerClickHandler {

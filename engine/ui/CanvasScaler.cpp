@@ -23,7 +23,8 @@ void CanvasScaler::Apply() {
     _scaleFactor = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
     RectTransform& t = GetTransform();
     Vec2 size = screen * (1 / _scaleFactor);
-    if (t.AnchorMin() != Vec2{0.5f, 0.5f} || t.AnchorMax() != Vec2{0.5f, 0.5f}) t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    if (t.AnchorMin() != Vec2{0.5f, 0.5f} || t.AnchorMax() != Vec2{0.5f, 0.5f})
+        t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     if (t.Pivot() != Vec2{0.5f, 0.5f}) t.SetPivot({0.5f, 0.5f});
     if (t.AnchoredPosition() != Vec2{}) t.SetAnchoredPosition({});
     if (t.LocalRotation() != 0) t.SetLocalRotation(0);

@@ -81,7 +81,8 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
     if (!_registered) return;
-    if (_data.dragging) Execute<EndDragHandler>(_data.pointerDrag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(_data); });
+    if (_data.dragging)
+        Execute<EndDragHandler>(_data.pointerDrag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(_data); });
     GetEngine().RemoveInputHandler(*this);
     std::erase(live, this);
     _registered = false;
@@ -125,20 +126,17 @@ void EventSystem::OnPointer(const PointerEvent& event) {
     }
     if (_down && event.pointer != _data.pointerId) return;
     switch (event.phase) {
-    case PointerPhase::Down:
-        if (!_down) {
-            _data.pointerId = event.pointer;
-            Down(event.position);
-        }
-        break;
-    case PointerPhase::Move:
-        Move(event.position);
-        break;
-    case PointerPhase::Up:
-        if (_down) Up(event.position);
-        break;
-    case PointerPhase::Scroll:
-        break;
+        case PointerPhase::Down:
+            if (!_down) {
+                _data.pointerId = event.pointer;
+                Down(event.position);
+            }
+            break;
+        case PointerPhase::Move: Move(event.position); break;
+        case PointerPhase::Up:
+            if (_down) Up(event.position);
+            break;
+        case PointerPhase::Scroll: break;
     }
 }
 
@@ -151,12 +149,15 @@ void EventSystem::Down(Vec2 position) {
     _data.dragging = false;
     GameObject* hit = TopmostObject(position);
     UpdateHover(hit);
-    GameObject* press = ExecuteHierarchy<PointerDownHandler>(hit, [&](PointerDownHandler& h) { h.OnPointerDown(_data); });
+    GameObject* press =
+        ExecuteHierarchy<PointerDownHandler>(hit, [&](PointerDownHandler& h) { h.OnPointerDown(_data); });
     if (!press) press = FindHandler<PointerClickHandler>(hit);
     _data.pointerPress = press;
     GameObject* drag = FindHandler<DragHandler>(hit);
     _data.pointerDrag = drag;
-    Execute<InitializePotentialDragHandler>(drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(_data); });
+    Execute<InitializePotentialDragHandler>(drag, [&](InitializePotentialDragHandler& h) {
+        h.OnInitializePotentialDrag(_data);
+    });
 }
 
 void EventSystem::Move(Vec2 position) {
@@ -188,7 +189,8 @@ void EventSystem::Up(Vec2 position) {
     Execute<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(_data); });
     if (press && _data.eligibleForClick && FindHandler<PointerClickHandler>(hit) == press)
         Execute<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(_data); });
-    if (_data.dragging) Execute<EndDragHandler>(_data.pointerDrag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(_data); });
+    if (_data.dragging)
+        Execute<EndDragHandler>(_data.pointerDrag.Get(), [&](EndDragHandler& h) { h.OnEndDrag(_data); });
     _down = false;
     _data.dragging = false;
     _data.eligibleForClick = false;

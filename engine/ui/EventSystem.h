@@ -14,7 +14,7 @@ namespace engine {
 // the object that took the down, with no drag in between (moving past dragThreshold is a drag).
 class EventSystem final : public Component, public InputHandler {
 public:
-    float dragThreshold = 10;   // output pixels
+    float dragThreshold = 10;  // output pixels
 
     // The enabled event system of the current engine, if any.
     static EventSystem* Current();

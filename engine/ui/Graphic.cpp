@@ -35,8 +35,10 @@ void Graphic::DrawTexture(RenderContext& ctx, int texture, Rect src, Rect dst, C
         Vec2 p = t.WorldPosition();
         draw.pivot = {(p.x - dst.x) / dst.w, (p.y - dst.y) / dst.h};
     }
-    if (texture < 0) ctx.renderer.FillRect(draw.dst, tint);
-    else ctx.renderer.DrawSprite(draw);
+    if (texture < 0)
+        ctx.renderer.FillRect(draw.dst, tint);
+    else
+        ctx.renderer.DrawSprite(draw);
 }
 
 }  // namespace engine

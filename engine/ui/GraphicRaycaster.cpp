@@ -18,10 +18,10 @@ bool BlocksRaycasts(const GameObject& object) {
 void Walk(const GameObject& object, Vec2 point, std::vector<RaycastHit>& hits) {
     if (!BlocksRaycasts(object)) return;
     // A mask clips touches as it clips drawing: nothing of its subtree outside it is hit.
-    if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->IsActiveAndEnabled() && !mask->Contains(point)) return;
+    if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->IsActiveAndEnabled() && !mask->Contains(point))
+        return;
     for (auto* g : object.GetComponents<Graphic>())
-        if (g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(point))
-            hits.push_back({g, &g->GetGameObject()});
+        if (g->IsActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) hits.push_back({g, &g->GetGameObject()});
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         const GameObject& child = object.Child(i);
         if (child.ActiveInHierarchy() && !child.OverrideSorting()) Walk(child, point, hits);

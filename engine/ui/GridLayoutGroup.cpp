@@ -29,20 +29,20 @@ LayoutGroup::Totals GridLayoutGroup::Calculate(int axis) const {
     int minCells = 0, preferredCells = 0;
     if (axis == 0) {
         switch (constraint) {
-        case Constraint::FixedColumnCount: minCells = preferredCells = count; break;
-        case Constraint::FixedRowCount: minCells = preferredCells = CeilDiv(n, count); break;
-        case Constraint::Flexible:
-            minCells = 1;
-            preferredCells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-            break;
+            case Constraint::FixedColumnCount: minCells = preferredCells = count; break;
+            case Constraint::FixedRowCount: minCells = preferredCells = CeilDiv(n, count); break;
+            case Constraint::Flexible:
+                minCells = 1;
+                preferredCells = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+                break;
         }
     } else {
         switch (constraint) {
-        case Constraint::FixedColumnCount: minCells = CeilDiv(n, count); break;
-        case Constraint::FixedRowCount: minCells = count; break;
-        case Constraint::Flexible:
-            minCells = CeilDiv(n, Fit(GetTransform().Size().x - padding.Horizontal(), cellSize.x, spacing.x));
-            break;
+            case Constraint::FixedColumnCount: minCells = CeilDiv(n, count); break;
+            case Constraint::FixedRowCount: minCells = count; break;
+            case Constraint::Flexible:
+                minCells = CeilDiv(n, Fit(GetTransform().Size().x - padding.Horizontal(), cellSize.x, spacing.x));
+                break;
         }
         preferredCells = minCells;
     }
@@ -54,18 +54,18 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
     Vec2 size = GetTransform().Size();
     int count = std::max(1, constraintCount);
     switch (constraint) {
-    case Constraint::FixedColumnCount:
-        columns = count;
-        rows = CeilDiv(n, columns);
-        break;
-    case Constraint::FixedRowCount:
-        rows = count;
-        columns = CeilDiv(n, rows);
-        break;
-    case Constraint::Flexible:
-        columns = Fit(size.x - padding.Horizontal(), cellSize.x, spacing.x);
-        rows = Fit(size.y - padding.Vertical(), cellSize.y, spacing.y);
-        break;
+        case Constraint::FixedColumnCount:
+            columns = count;
+            rows = CeilDiv(n, columns);
+            break;
+        case Constraint::FixedRowCount:
+            rows = count;
+            columns = CeilDiv(n, rows);
+            break;
+        case Constraint::Flexible:
+            columns = Fit(size.x - padding.Horizontal(), cellSize.x, spacing.x);
+            rows = Fit(size.y - padding.Vertical(), cellSize.y, spacing.y);
+            break;
     }
 }
 

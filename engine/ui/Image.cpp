@@ -76,7 +76,7 @@ void Image::DrawSliced(RenderContext& ctx, Rect rect, Color tint) const {
 // as one piece each; the quarter the sweep ends in is drawn as thin strips under the cut line,
 // since the renderer draws only rectangles.
 void Image::DrawRadial(RenderContext& ctx, Rect rect, Color tint) const {
-    static constexpr Vec2 rays[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};   // bottom, right, top, left
+    static constexpr Vec2 rays[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};  // bottom, right, top, left
     auto turn = [this](Vec2 r) { return fillClockwise ? Vec2{r.y, -r.x} : Vec2{-r.y, r.x}; };
     Vec2 from = rays[std::clamp(fillOrigin, 0, 3)];
     float quarters = _fillAmount * 4;
@@ -103,7 +103,7 @@ void Image::DrawRadial(RenderContext& ctx, Rect rect, Color tint) const {
             bool across = axis.x != 0;
             float half = across ? rect.w / 2 : rect.h / 2;
             float centre = across ? rect.x + rect.w / 2 : rect.y + rect.h / 2;
-            float sign = across ? axis.x : -axis.y;   // the screen's y grows downwards
+            float sign = across ? axis.x : -axis.y;  // the screen's y grows downwards
             int strips = std::clamp(static_cast<int>(std::ceil(half / 2)), 1, 64);
             // Strip edges on whole pixels, so each strip is as wide as the next.
             auto edge = [&](int i) {
@@ -115,8 +115,10 @@ void Image::DrawRadial(RenderContext& ctx, Rect rect, Color tint) const {
             for (int i = 0; i < strips; ++i) {
                 float s0 = edge(i), s1 = edge(i + 1), mid = (s0 + s1) / 2;
                 if (s1 <= s0) continue;
-                if (shallow) part(from, next, s0, s1, 0, std::min(1.0f, mid * slope));
-                else part(from, next, std::min(1.0f, mid * slope), 1, s0, s1);
+                if (shallow)
+                    part(from, next, s0, s1, 0, std::min(1.0f, mid * slope));
+                else
+                    part(from, next, std::min(1.0f, mid * slope), 1, s0, s1);
             }
         }
         from = next;
@@ -139,17 +141,19 @@ void Image::OnRender(RenderContext& ctx) {
     if (_fillAmount <= 0) return;
     float f = _fillAmount;
     switch (fillMethod) {
-    case FillMethod::Horizontal:
-        if (fillOrigin == 1) DrawUnit(ctx, rect, tint, 1 - f, 0, 1, 1);
-        else DrawUnit(ctx, rect, tint, 0, 0, f, 1);
-        break;
-    case FillMethod::Vertical:
-        if (fillOrigin == 1) DrawUnit(ctx, rect, tint, 0, 1 - f, 1, 1);
-        else DrawUnit(ctx, rect, tint, 0, 0, 1, f);
-        break;
-    case FillMethod::Radial360:
-        DrawRadial(ctx, rect, tint);
-        break;
+        case FillMethod::Horizontal:
+            if (fillOrigin == 1)
+                DrawUnit(ctx, rect, tint, 1 - f, 0, 1, 1);
+            else
+                DrawUnit(ctx, rect, tint, 0, 0, f, 1);
+            break;
+        case FillMethod::Vertical:
+            if (fillOrigin == 1)
+                DrawUnit(ctx, rect, tint, 0, 1 - f, 1, 1);
+            else
+                DrawUnit(ctx, rect, tint, 0, 0, 1, f);
+            break;
+        case FillMethod::Radial360: DrawRadial(ctx, rect, tint); break;
     }
 }
 

@@ -37,8 +37,10 @@ void Run(GameObject& object, int axis) {
             Component& c = object.ComponentAt(i);
             auto* controller = dynamic_cast<LayoutController*>(&c);
             if (!controller || !c.IsActiveAndEnabled() || controller->ControlsSelf() != self) continue;
-            if (axis == 0) controller->SetLayoutHorizontal();
-            else controller->SetLayoutVertical();
+            if (axis == 0)
+                controller->SetLayoutHorizontal();
+            else
+                controller->SetLayoutVertical();
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Run(object.Child(i), axis);

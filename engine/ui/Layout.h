@@ -29,7 +29,7 @@ public:
 namespace Layout {
 
 float MinSize(const GameObject& object, int axis);
-float PreferredSize(const GameObject& object, int axis);   // never below the min size
+float PreferredSize(const GameObject& object, int axis);  // never below the min size
 float FlexibleSize(const GameObject& object, int axis);
 // Whether a child takes part in its parent's layout: active and not set to ignore it.
 bool Takes(const GameObject& child);

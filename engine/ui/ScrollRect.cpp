@@ -93,14 +93,18 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     if (horizontal) {
         float minOffset = view.min.x - (bounds.min.x + delta.x);
         float maxOffset = view.max.x - (bounds.max.x + delta.x);
-        if (minOffset < -0.001f) offset.x = minOffset;
-        else if (maxOffset > 0.001f) offset.x = maxOffset;
+        if (minOffset < -0.001f)
+            offset.x = minOffset;
+        else if (maxOffset > 0.001f)
+            offset.x = maxOffset;
     }
     if (vertical) {
         float minOffset = view.min.y - (bounds.min.y + delta.y);
         float maxOffset = view.max.y - (bounds.max.y + delta.y);
-        if (maxOffset > 0.001f) offset.y = maxOffset;
-        else if (minOffset < -0.001f) offset.y = minOffset;
+        if (maxOffset > 0.001f)
+            offset.y = maxOffset;
+        else if (minOffset < -0.001f)
+            offset.y = minOffset;
     }
     return offset;
 }
@@ -110,8 +114,10 @@ Vec2 ScrollRect::NormalizedPosition() const {
     Vec2 out;
     for (int axis = 0; axis < 2; ++axis) {
         float hidden = At(bounds.Size(), axis) - At(view.Size(), axis);
-        if (hidden <= 0.001f) At(out, axis) = At(view.min, axis) > At(bounds.min, axis) ? 1.0f : 0.0f;
-        else At(out, axis) = (At(view.min, axis) - At(bounds.min, axis)) / hidden;
+        if (hidden <= 0.001f)
+            At(out, axis) = At(view.min, axis) > At(bounds.min, axis) ? 1.0f : 0.0f;
+        else
+            At(out, axis) = (At(view.min, axis) - At(bounds.min, axis)) / hidden;
     }
     return out;
 }

@@ -24,13 +24,13 @@ public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Handle<GameObject> content;
-    Handle<GameObject> viewport;   // its own object when not set
+    Handle<GameObject> viewport;  // its own object when not set
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;         // seconds to settle back after an overscroll
+    float elasticity = 0.1f;  // seconds to settle back after an overscroll
     bool inertia = true;
-    float decelerationRate = 0.135f; // velocity kept per second of gliding
+    float decelerationRate = 0.135f;  // velocity kept per second of gliding
     float scrollSensitivity = 1;
     Event<ScrollChanged> onValueChanged;
 
@@ -52,7 +52,7 @@ public:
         Vec2 Size() const { return max - min; }
     };
     Bounds ViewBounds() const;
-    Bounds ContentBounds() const;   // at least as large as the view, grown around the pivot
+    Bounds ContentBounds() const;  // at least as large as the view, grown around the pivot
 
     void OnInitializePotentialDrag(PointerEventData& data) override;
     void OnBeginDrag(PointerEventData& data) override;

@@ -28,10 +28,10 @@ void Selectable::ApplyState() {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     switch (State()) {
-    case SelectionState::Normal: g->SetStateTint(colors.normal); break;
-    case SelectionState::Highlighted: g->SetStateTint(colors.highlighted); break;
-    case SelectionState::Pressed: g->SetStateTint(colors.pressed); break;
-    case SelectionState::Disabled: g->SetStateTint(colors.disabled); break;
+        case SelectionState::Normal: g->SetStateTint(colors.normal); break;
+        case SelectionState::Highlighted: g->SetStateTint(colors.highlighted); break;
+        case SelectionState::Pressed: g->SetStateTint(colors.pressed); break;
+        case SelectionState::Disabled: g->SetStateTint(colors.disabled); break;
     }
 }
 

@@ -23,9 +23,9 @@ class Selectable : public Component,
                    public PointerEnterHandler,
                    public PointerExitHandler {
 public:
-    Handle<Graphic> targetGraphic;   // found on the same object at wake-up when not set
+    Handle<Graphic> targetGraphic;  // found on the same object at wake-up when not set
     ColorBlock colors;
-    float pressScale = 1;            // the object's scale is multiplied by this while held
+    float pressScale = 1;  // the object's scale is multiplied by this while held
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable);

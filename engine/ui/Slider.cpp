@@ -26,7 +26,9 @@ float Slider::NormalizedValue() const {
     return std::clamp((_value - _min) / (_max - _min), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float normalized) { SetValue(_min + (_max - _min) * std::clamp(normalized, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float normalized) {
+    SetValue(_min + (_max - _min) * std::clamp(normalized, 0.0f, 1.0f));
+}
 
 int Slider::Axis() const {
     return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
@@ -70,8 +72,10 @@ void Slider::UpdateVisuals() {
 void Slider::FollowPointer(Vec2 position) {
     // Measured along the area the handle (or else the fill) moves in.
     const GameObject* area = &GetGameObject();
-    if (GameObject* h = handleRect.Get(); h && h->Parent()) area = h->Parent();
-    else if (GameObject* f = fillRect.Get(); f && f->Parent()) area = f->Parent();
+    if (GameObject* h = handleRect.Get(); h && h->Parent())
+        area = h->Parent();
+    else if (GameObject* f = fillRect.Get(); f && f->Parent())
+        area = f->Parent();
     const RectTransform& t = area->GetTransform();
     Vec2 local = t.WorldToLocal(position);
     Rect r = t.LocalRect();

@@ -27,7 +27,7 @@ public:
     void SetWholeNumbers(bool whole);
 
     float Value() const { return _value; }
-    void SetValue(float value);   // clamped (and rounded); raises onValueChanged when it changes
+    void SetValue(float value);  // clamped (and rounded); raises onValueChanged when it changes
     void SetValueWithoutNotify(float value);
     float NormalizedValue() const;
     void SetNormalizedValue(float normalized);

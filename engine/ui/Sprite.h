@@ -14,12 +14,12 @@ struct SpriteBorders {
 // so pixelsPerUnit (texels per reference unit) turns texels back into layout units.
 struct Sprite {
     int texture = -1;
-    Rect rect;                  // texels in the texture
-    SpriteBorders borders;      // 9-slice borders; none for a plain sprite
+    Rect rect;              // texels in the texture
+    SpriteBorders borders;  // 9-slice borders; none for a plain sprite
     float pixelsPerUnit = 1;
 
     bool IsValid() const { return texture >= 0 && rect.w > 0 && rect.h > 0; }
-    Vec2 Size() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }   // layout units
+    Vec2 Size() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }  // layout units
     friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 Renderer* measureRenderer = nullptr;
-constexpr float slack = 0.01f;   // measures are floats; a line exactly as wide as the box fits
+constexpr float slack = 0.01f;  // measures are floats; a line exactly as wide as the box fits
 
 }  // namespace
 
@@ -133,7 +133,7 @@ void Text::OnRender(RenderContext& ctx) {
     Vec2 scale = t.WorldScale();
     const bool moving = _drawnScale >= 0 && scale.y != _drawnScale;
     _drawnScale = scale.y;
-    if (text.empty() || scale.x <= 0 || scale.y <= 0) return;   // scaled to nothing, nothing shows
+    if (text.empty() || scale.x <= 0 || scale.y <= 0) return;  // scaled to nothing, nothing shows
     Color color = DrawColor(ctx);
     if (color.a == 0) return;
     const float layoutScale = moving ? CanvasScale() : scale.y;

@@ -25,7 +25,7 @@ void Toggle::Set(bool on, bool notify) {
         if (!othersOn) return;
     }
     if (on == _isOn) {
-        ShowGraphic();   // a graphic wired after the last change shows the state too
+        ShowGraphic();  // a graphic wired after the last change shows the state too
         return;
     }
     _isOn = on;

@@ -19,7 +19,7 @@ public:
     Event<ToggleChanged> onValueChanged;
 
     bool IsOn() const { return _isOn; }
-    void SetIsOn(bool on);                 // raises onValueChanged when it changes
+    void SetIsOn(bool on);  // raises onValueChanged when it changes
     void SetIsOnWithoutNotify(bool on);
     ToggleGroup* Group() const { return _group.Get(); }
     void SetGroup(ToggleGroup* group);

@@ -7,7 +7,8 @@
 namespace engine {
 
 void ToggleGroup::Register(Toggle& toggle) {
-    if (std::find(_toggles.begin(), _toggles.end(), Handle<Toggle>(toggle)) == _toggles.end()) _toggles.emplace_back(toggle);
+    if (std::find(_toggles.begin(), _toggles.end(), Handle<Toggle>(toggle)) == _toggles.end())
+        _toggles.emplace_back(toggle);
 }
 
 void ToggleGroup::Unregister(Toggle& toggle) {

@@ -22,7 +22,7 @@ private:
     friend class Toggle;
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);
-    void NotifyToggleOn(Toggle& toggle);   // turns every other toggle off
+    void NotifyToggleOn(Toggle& toggle);  // turns every other toggle off
 
     std::vector<Handle<Toggle>> _toggles;
 };

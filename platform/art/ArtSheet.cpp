@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
     std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) {
         return a.second.width * a.second.height < b.second.width * b.second.height;
     });
-    struct Cell { int x, y; };
+    struct Cell {
+        int x, y;
+    };
     std::vector<Cell> cells;
     int x = kGap, y = kGap, rowHeight = 0;
     for (const auto& [name, r] : sprites) {
@@ -95,11 +97,16 @@ int main(int argc, char** argv) {
             const double dash = 3;
             cairo_set_dash(cr, &dash, 1, 0);
             const double l = cells[i].x + r.slice.left + 0.5, t = cells[i].y + r.slice.top + 0.5;
-            const double rr = cells[i].x + r.width - r.slice.right - 0.5, b = cells[i].y + r.height - r.slice.bottom - 0.5;
-            cairo_move_to(cr, l, cells[i].y); cairo_line_to(cr, l, cells[i].y + r.height);
-            cairo_move_to(cr, rr, cells[i].y); cairo_line_to(cr, rr, cells[i].y + r.height);
-            cairo_move_to(cr, cells[i].x, t); cairo_line_to(cr, cells[i].x + r.width, t);
-            cairo_move_to(cr, cells[i].x, b); cairo_line_to(cr, cells[i].x + r.width, b);
+            const double rr = cells[i].x + r.width - r.slice.right - 0.5,
+                         b = cells[i].y + r.height - r.slice.bottom - 0.5;
+            cairo_move_to(cr, l, cells[i].y);
+            cairo_line_to(cr, l, cells[i].y + r.height);
+            cairo_move_to(cr, rr, cells[i].y);
+            cairo_line_to(cr, rr, cells[i].y + r.height);
+            cairo_move_to(cr, cells[i].x, t);
+            cairo_line_to(cr, cells[i].x + r.width, t);
+            cairo_move_to(cr, cells[i].x, b);
+            cairo_line_to(cr, cells[i].x + r.width, b);
             cairo_stroke(cr);
             cairo_set_dash(cr, nullptr, 0, 0);
         }

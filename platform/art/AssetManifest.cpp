@@ -19,7 +19,8 @@ AssetManifest AssetManifest::Scan(const AssetPaths& paths) {
     ForEachFile(paths.artDir, ".svg", [&](const auto& file) { manifest._sprites.insert(file.stem().string()); });
     for (auto folder : {kSfxFolder, kBgmFolder, kManVoiceFolder}) {
         auto& clips = manifest._clips[std::string(folder)];
-        ForEachFile(paths.soundDir / folder, ".wav", [&](const auto& file) { clips.emplace(file.stem().string(), file); });
+        ForEachFile(paths.soundDir / folder, ".wav",
+                    [&](const auto& file) { clips.emplace(file.stem().string(), file); });
     }
     return manifest;
 }

@@ -8,9 +8,9 @@ namespace platform {
 // replace them at run time, and callers may change any field before use.
 struct AssetPaths {
     std::filesystem::path artDir;
-    std::filesystem::path soundDir;  // holds Sfx/, Bgm/ and BingoVoice/Man/
-    std::filesystem::path titleFont;     // titles and numbers
-    std::filesystem::path textFont;      // running text
+    std::filesystem::path soundDir;   // holds Sfx/, Bgm/ and BingoVoice/Man/
+    std::filesystem::path titleFont;  // titles and numbers
+    std::filesystem::path textFont;   // running text
     std::filesystem::path textBoldFont;
 
     static AssetPaths Default();

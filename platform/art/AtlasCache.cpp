@@ -21,7 +21,9 @@ public:
         U32(static_cast<std::uint32_t>(s.size()));
         _out.write(s.data(), static_cast<std::streamsize>(s.size()));
     }
-    void Bytes(const std::vector<std::uint8_t>& b) { _out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size())); }
+    void Bytes(const std::vector<std::uint8_t>& b) {
+        _out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
 
 private:
     std::ofstream& _out;
@@ -74,7 +76,8 @@ bool AtlasCache::Load(const std::string& key, SvgAtlas& atlas) const {
     Reader r(in);
     char magic[sizeof kMagic];
     std::string storedKey;
-    if (!r.Raw(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !r.Str(storedKey) || storedKey != key)
+    if (!r.Raw(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !r.Str(storedKey) ||
+        storedKey != key)
         return false;
 
     std::uint32_t pageCount = 0, regionCount = 0, errorCount = 0;
@@ -134,7 +137,9 @@ base::Status AtlasCache::Store(const SvgAtlas& atlas) const {
         w.U32(static_cast<std::uint32_t>(atlas._regions.size()));
         for (const auto& [name, r] : atlas._regions) {
             w.Str(name);
-            for (int v : {r.page, r.x, r.y, r.width, r.height, r.slice.left, r.slice.top, r.slice.right, r.slice.bottom}) w.I32(v);
+            for (int v :
+                 {r.page, r.x, r.y, r.width, r.height, r.slice.left, r.slice.top, r.slice.right, r.slice.bottom})
+                w.I32(v);
         }
         w.U32(static_cast<std::uint32_t>(atlas._errors.size()));
         for (const auto& e : atlas._errors) w.Str(e);

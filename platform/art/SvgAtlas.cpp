@@ -93,7 +93,8 @@ void Blit(const RasterImage& sprite, RasterImage& page, int x, int y) {
     }
 }
 
-std::vector<Drawn> Draw(const std::vector<SourceFile>& files, float scale, std::vector<std::string>& errors, int& drawnCount) {
+std::vector<Drawn> Draw(const std::vector<SourceFile>& files, float scale, std::vector<std::string>& errors,
+                        int& drawnCount) {
     std::vector<Drawn> drawn;
     for (const auto& file : files) {
         if (!file.readable) {
@@ -114,9 +115,8 @@ std::vector<Drawn> Draw(const std::vector<SourceFile>& files, float scale, std::
 // Tallest first, so each shelf is filled by pictures of about its height.
 void Pack(std::vector<Drawn> drawn, int pageSize, std::map<std::string, AtlasRegion, std::less<>>& regions,
           std::vector<RasterImage>& pages) {
-    std::stable_sort(drawn.begin(), drawn.end(), [](const Drawn& a, const Drawn& b) {
-        return a.sprite.image.height > b.sprite.image.height;
-    });
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const Drawn& a, const Drawn& b) { return a.sprite.image.height > b.sprite.image.height; });
     ShelfPacker packer(pageSize, kPadding);
     for (const auto& d : drawn) {
         const auto at = packer.Place(d.sprite.image.width, d.sprite.image.height);
@@ -152,7 +152,8 @@ SvgAtlas SvgAtlas::Build(const AtlasOptions& options) {
         atlas._loadedFromCache = true;
     } else {
         atlas._errors = std::move(listErrors);
-        Pack(Draw(files, options.scale, atlas._errors, atlas._rasterisedCount), options.pageSize, atlas._regions, atlas._pages);
+        Pack(Draw(files, options.scale, atlas._errors, atlas._rasterisedCount), options.pageSize, atlas._regions,
+             atlas._pages);
         if (!options.cacheDir.empty()) {
             if (auto stored = cache.Store(atlas); !stored) spdlog::warn("atlas: not cached: {}", stored.ErrorText());
         }
@@ -171,14 +172,17 @@ engine::Sprite SvgAtlas::SpriteFor(std::string_view name, const std::vector<int>
     const auto* region = Find(name);
     if (!region || region->page >= static_cast<int>(textures.size())) return {};
     const auto& s = region->slice;
-    return {textures[region->page], region->Source(),
-            {static_cast<float>(s.left), static_cast<float>(s.top), static_cast<float>(s.right), static_cast<float>(s.bottom)},
+    return {textures[region->page],
+            region->Source(),
+            {static_cast<float>(s.left), static_cast<float>(s.top), static_cast<float>(s.right),
+             static_cast<float>(s.bottom)},
             _scale};
 }
 
 std::vector<int> SvgAtlas::Upload(engine::Renderer& renderer) const {
     std::vector<int> textures;
-    for (const auto& page : _pages) textures.push_back(renderer.CreateTexture(page.width, page.height, page.rgba.data()));
+    for (const auto& page : _pages)
+        textures.push_back(renderer.CreateTexture(page.width, page.height, page.rgba.data()));
     return textures;
 }
 

@@ -15,9 +15,15 @@ namespace {
 // Larger pictures than this are a mistake in the art, not something to allocate for.
 constexpr int kMaxSide = 8192;
 
-struct GObjectDeleter { void operator()(RsvgHandle* h) const { g_object_unref(h); } };
-struct SurfaceDeleter { void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); } };
-struct CairoDeleter { void operator()(cairo_t* c) const { cairo_destroy(c); } };
+struct GObjectDeleter {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
 
 std::string TakeMessage(GError* error, const char* fallback) {
     if (!error) return fallback;
@@ -39,10 +45,12 @@ base::ErrorOr<SliceBorders> ReadSliceBorders(std::string_view svg, double width,
     std::istringstream in(match[1].str());
     std::vector<double> v;
     for (double x; in >> x;) v.push_back(x);
-    if (!in.eof() || (v.size() != 1 && v.size() != 4) || std::any_of(v.begin(), v.end(), [](double x) { return x < 0; }))
+    if (!in.eof() || (v.size() != 1 && v.size() != 4) ||
+        std::any_of(v.begin(), v.end(), [](double x) { return x < 0; }))
         return base::Error{"data-slice needs one or four non-negative numbers, got \"" + match[1].str() + "\""};
     if (v.size() == 1) v.assign(4, v[0]);
-    if (v[0] + v[2] >= width || v[1] + v[3] >= height) return base::Error{"data-slice borders leave no middle to stretch"};
+    if (v[0] + v[2] >= width || v[1] + v[3] >= height)
+        return base::Error{"data-slice borders leave no middle to stretch"};
     auto px = [scale](double x) { return static_cast<int>(std::lround(x * scale)); };
     return SliceBorders{px(v[0]), px(v[1]), px(v[2]), px(v[3])};
 }
@@ -67,7 +75,9 @@ void CopyStraightAlpha(cairo_surface_t* surface, RasterImage& image) {
                 out[0] = out[1] = out[2] = out[3] = 0;
                 continue;
             }
-            auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
+            auto straight = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            };
             out[0] = straight((p >> 16) & 0xff);
             out[1] = straight((p >> 8) & 0xff);
             out[2] = straight(p & 0xff);
@@ -92,7 +102,8 @@ base::ErrorOr<SvgSprite> RasteriseSvg(std::string_view svg, float scale) {
     image.width = static_cast<int>(std::lround(width * scale));
     image.height = static_cast<int>(std::lround(height * scale));
     if (image.width < 1 || image.height < 1 || image.width > kMaxSide || image.height > kMaxSide)
-        return base::Error{"drawn size " + std::to_string(image.width) + "x" + std::to_string(image.height) + " is out of range"};
+        return base::Error{"drawn size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                           " is out of range"};
     auto slice = ReadSliceBorders(svg, width, height, scale);
     if (!slice) return base::Error{slice.ErrorText()};
     result.slice = slice.Value();

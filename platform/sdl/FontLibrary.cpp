@@ -38,7 +38,8 @@ int FontLibrary::OutlinePixels(float width) { return std::clamp(static_cast<int>
 
 base::Status FontLibrary::Register(const std::string& name, const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return base::Error{"font '" + name + "': file " + path + " not found"};
+    if (!std::filesystem::is_regular_file(path, ec))
+        return base::Error{"font '" + name + "': file " + path + " not found"};
     auto bytes = AtomicFile::Read(path, kMaxFontFileBytes);
     if (!bytes) return base::Error{"font '" + name + "': cannot read " + path};
     TTF_Font* probe = OpenFromMemory(*bytes, 16);

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "base/ErrorOr.h"
 #include "engine/Geometry.h"
 #include "engine/Renderer.h"
-#include "base/ErrorOr.h"
 
 struct _TTF_Font;
 

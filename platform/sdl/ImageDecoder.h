@@ -9,7 +9,7 @@ namespace platform {
 
 struct DecodedImage {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;   // straight alpha, row after row, as Renderer::CreateTexture takes it
+    std::vector<std::uint8_t> rgba;  // straight alpha, row after row, as Renderer::CreateTexture takes it
 };
 
 // Reads a downloaded picture (PNG or JPEG) from memory; pictures larger than maxSide on a side

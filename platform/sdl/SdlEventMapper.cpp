@@ -21,9 +21,7 @@ void SdlEventMapper::Map(const SDL_Event& event, engine::Vec2 windowSize, engine
     auto mouseAt = [&](int x, int y) { return engine::Vec2{x * scaleX, y * scaleY}; };
     auto fingerAt = [&](float x, float y) { return engine::Vec2{x * outputSize.x, y * outputSize.y}; };
     switch (event.type) {
-        case SDL_QUIT:
-            out.quit = true;
-            break;
+        case SDL_QUIT: out.quit = true; break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) out.quit = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.resized = outputSize;
@@ -46,8 +44,11 @@ void SdlEventMapper::Map(const SDL_Event& event, engine::Vec2 windowSize, engine
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
             const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-            out.pointers.push_back({engine::PointerPhase::Scroll, 0, mouseAt(event.wheel.mouseX, event.wheel.mouseY),
-                                    {-event.wheel.preciseX * flip * wheelStep, -event.wheel.preciseY * flip * wheelStep}});
+            out.pointers.push_back(
+                {engine::PointerPhase::Scroll,
+                 0,
+                 mouseAt(event.wheel.mouseX, event.wheel.mouseY),
+                 {-event.wheel.preciseX * flip * wheelStep, -event.wheel.preciseY * flip * wheelStep}});
             break;
         }
         case SDL_FINGERDOWN:
@@ -67,17 +68,17 @@ void SdlEventMapper::Map(const SDL_Event& event, engine::Vec2 windowSize, engine
             if (event.key.repeat) break;
             SDL_Keycode key = event.key.keysym.sym;
             engine::KeyCode code = engine::KeyCode::Other;
-            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) code = engine::KeyCode::Back;
-            else if (key == SDLK_BACKSPACE) code = engine::KeyCode::Backspace;
-            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) code = engine::KeyCode::Enter;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
+                code = engine::KeyCode::Back;
+            else if (key == SDLK_BACKSPACE)
+                code = engine::KeyCode::Backspace;
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                code = engine::KeyCode::Enter;
             out.keys.push_back({code, event.type == SDL_KEYDOWN});
             break;
         }
-        case SDL_TEXTINPUT:
-            out.keys.push_back({engine::KeyCode::Other, true, event.text.text});
-            break;
-        default:
-            break;
+        case SDL_TEXTINPUT: out.keys.push_back({engine::KeyCode::Other, true, event.text.text}); break;
+        default: break;
     }
 }
 

@@ -73,14 +73,16 @@ std::vector<std::uint32_t> Premultiplied(std::vector<std::uint32_t> texels) {
 }
 
 // Four texels weighed by their share of the sample (fx, fy in 0..256 towards the second).
-[[gnu::always_inline]] inline std::uint32_t Bilinear(const std::uint32_t* t, int right, int down, std::uint32_t fx, std::uint32_t fy) {
+[[gnu::always_inline]] inline std::uint32_t Bilinear(const std::uint32_t* t, int right, int down, std::uint32_t fx,
+                                                     std::uint32_t fy) {
     std::uint32_t p = t[0], q = t[right], r = t[down], s = t[down + right];
     if ((p | q | r | s) == 0) return 0;
     if (p == q && p == r && p == s) return p;
     std::uint32_t ws = fx * fy >> 8, wr = fy - ws, wq = fx - ws, wp = 256 - fx - fy + ws;
     std::uint32_t rb = ((p & 0xff00ff) * wp + (q & 0xff00ff) * wq + (r & 0xff00ff) * wr + (s & 0xff00ff) * ws) >> 8;
-    std::uint32_t ag = ((p >> 8 & 0xff00ff) * wp + (q >> 8 & 0xff00ff) * wq + (r >> 8 & 0xff00ff) * wr +
-                        (s >> 8 & 0xff00ff) * ws) >> 8;
+    std::uint32_t ag =
+        ((p >> 8 & 0xff00ff) * wp + (q >> 8 & 0xff00ff) * wq + (r >> 8 & 0xff00ff) * wr + (s >> 8 & 0xff00ff) * ws) >>
+        8;
     return (ag & 0xff00ff) << 8 | (rb & 0xff00ff);
 }
 
@@ -101,8 +103,8 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
     const double radians = degrees * M_PI / 180, c = std::cos(radians), s = std::sin(radians);
     const double cx = dst.x + pivot.x, cy = dst.y + pivot.y;
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (auto [qx, qy] : {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h},
-                          {dst.x + dst.w, dst.y + dst.h}}) {
+    for (auto [qx, qy] :
+         {std::pair{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x, dst.y + dst.h}, {dst.x + dst.w, dst.y + dst.h}}) {
         double px = cx + c * (qx - cx) - s * (qy - cy), py = cy + s * (qx - cx) + c * (qy - cy);
         x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
     }
@@ -136,7 +138,7 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
     // A premultiplied tint: colour lanes scale by colour times opacity.
     const bool faded = tint.a < 255, coloured = tint.r < 255 || tint.g < 255 || tint.b < 255;
     const std::uint32_t ta = tint.a, tr = tint.r * ta / 255, tg = tint.g * ta / 255, tb = tint.b * ta / 255;
-    auto blend = [&](std::uint32_t* pixel, std::uint32_t p) __attribute__((always_inline)) {
+    auto blend = [&](std::uint32_t * pixel, std::uint32_t p) __attribute__((always_inline)) {
         if (coloured)
             p = (MulLanes(p >> 8, ta) & 0xff0000) << 8 | (MulLanes(p >> 16, tr) & 0xff) << 16 |
                 (MulLanes(p >> 8, tg) & 0xff) << 8 | (MulLanes(p, tb) & 0xff);
@@ -152,8 +154,10 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
         auto qx = static_cast<std::int64_t>((cx + c * px + s * py - dst.x) * one);
         auto qy = static_cast<std::int64_t>((cy - s * px + c * py - dst.y) * one);
         auto u = static_cast<std::int64_t>(qx * scaleX) - 32768, v = static_cast<std::int64_t>(qy * scaleY) - 32768;
-        auto at = [&](int x) { return std::tuple{qx + qxStep * (x - left), qy + qyStep * (x - left),
-                                                 u + uStep * (x - left), v + vStep * (x - left)}; };
+        auto at = [&](int x) {
+            return std::tuple{qx + qxStep * (x - left), qy + qyStep * (x - left), u + uStep * (x - left),
+                              v + vStep * (x - left)};
+        };
         // Pixels whose centres fall within half a pixel of the rectangle are touched; inside
         // that, away from its edges and the outer texels, no coverage or clamping is needed.
         double first = left, last = right;
@@ -271,8 +275,7 @@ int SdlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) 
     return static_cast<int>(_textures.size()) - 1;
 }
 
-std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint8_t* argb,
-                                                          int pitch) {
+std::shared_ptr<const SoftPixels> SdlRenderer::KeepPixels(int width, int height, const std::uint8_t* argb, int pitch) {
     if (_accelerated) return nullptr;
     auto pixels = std::make_shared<SoftPixels>();
     pixels->serial = _nextSerial++;
@@ -461,7 +464,8 @@ void SdlRenderer::DrawText(const engine::TextStyle& style, std::string_view utf8
     if (outline > 0) {
         // The outlined face draws the rim; the plain face goes on top, inset by the rim width.
         if (style.outlineColor.a > 0)
-            if (const auto* rim = Run(style.font, size, outline, utf8)) DrawRun(*rim, style.outlineColor, topLeft, style.stretch);
+            if (const auto* rim = Run(style.font, size, outline, utf8))
+                DrawRun(*rim, style.outlineColor, topLeft, style.stretch);
         topLeft = topLeft + engine::Vec2{1, 1} * (static_cast<float>(outline) * style.stretch);
     }
     if (style.color.a == 0) return;

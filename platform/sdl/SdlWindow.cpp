@@ -14,7 +14,8 @@ base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& o
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Left to itself SDL falls back to drivers that open no window anyone can see; only a real
     // display will do, unless the player named a driver.
-    if (const char* named = std::getenv("SDL_VIDEODRIVER"); !named || !*named) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (const char* named = std::getenv("SDL_VIDEODRIVER"); !named || !*named)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     // The display libraries print their probing to stderr; it belongs in the log.
     int initialised = 0;
     {
@@ -25,7 +26,7 @@ base::ErrorOr<std::unique_ptr<SdlWindow>> SdlWindow::Open(const WindowOptions& o
     }
     if (initialised != 0) {
         return base::Error{std::string("no display available (") + SDL_GetError() +
-                     "); run with --headless to play without a window"};
+                           "); run with --headless to play without a window"};
     }
     int width = options.width, height = options.height;
     SDL_Rect usable{};
@@ -51,8 +52,8 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::SetIcon(int width, int height, const std::uint8_t* rgba) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(_window, icon);
     SDL_FreeSurface(icon);

@@ -15,7 +15,7 @@ namespace platform {
 struct WindowOptions {
     int width = 540;  // portrait 9:16
     int height = 960;
-    int minWidth = 270, minHeight = 480;   // below this the layout's text stops being readable
+    int minWidth = 270, minHeight = 480;  // below this the layout's text stops being readable
     std::string title = "Bingo";
 };
 

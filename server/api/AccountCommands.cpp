@@ -8,11 +8,11 @@
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/api/SocialLists.h"
-#include "server/seed/SeedTables.h"
 #include "server/api/UserRecord.h"
 #include "server/db/Ids.h"
 #include "server/db/Ledger.h"
 #include "server/http/Tokens.h"
+#include "server/seed/SeedTables.h"
 
 namespace server {
 namespace {
@@ -77,8 +77,9 @@ Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
     // on its key, and the one that finds it taken runs again and finds the player.
     auto signedIn = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<SignedIn> {
         SignedIn in;
-        if (auto found = tx.QueryOne("SELECT uid, social_proof_hash FROM players WHERE social_type = ? AND social_id = ?",
-                                     {req.social_type, accountId})) {
+        if (auto found =
+                tx.QueryOne("SELECT uid, social_proof_hash FROM players WHERE social_type = ? AND social_id = ?",
+                            {req.social_type, accountId})) {
             in.uid = found->Int(0);
             if (social && !found->IsNull(1)) {
                 const std::string kept = found->Text(1);
@@ -88,9 +89,10 @@ Answer<ResPacketUserLogin> Login(Context& ctx, const ReqPacketUserLogin& req) {
                 }
             }
             if (social)
-                tx.Exec("UPDATE players SET last_access_at = ?, nickname = CASE WHEN ? = '' THEN nickname ELSE ? END, "
-                        "social_proof_hash = ? WHERE uid = ?",
-                        {now, name, name, proofHash, in.uid});
+                tx.Exec(
+                    "UPDATE players SET last_access_at = ?, nickname = CASE WHEN ? = '' THEN nickname ELSE ? END, "
+                    "social_proof_hash = ? WHERE uid = ?",
+                    {now, name, name, proofHash, in.uid});
             else
                 tx.Exec("UPDATE players SET last_access_at = ? WHERE uid = ?", {now, in.uid});
         } else {

@@ -16,8 +16,8 @@ namespace {
 bool SamePassword(const std::string& given, const std::string& expected) {
     unsigned char a[32], b[32];
     crypto_generichash(a, sizeof a, reinterpret_cast<const unsigned char*>(given.data()), given.size(), nullptr, 0);
-    crypto_generichash(b, sizeof b, reinterpret_cast<const unsigned char*>(expected.data()), expected.size(),
-                       nullptr, 0);
+    crypto_generichash(b, sizeof b, reinterpret_cast<const unsigned char*>(expected.data()), expected.size(), nullptr,
+                       0);
     return sodium_memcmp(a, b, sizeof a) == 0;
 }
 
@@ -37,7 +37,8 @@ Answer<ResPacketResetUser> ResetUser(Context& ctx, const ReqPacketResetUser& req
         // Every server's held ranking lets the player go.
         tx.Exec("INSERT INTO rank_removals (uid, at_ms) VALUES (?, ?) ON CONFLICT (uid) DO NOTHING",
                 {ctx.uid, std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch()).count()});
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count()});
         tx.Commit();
         return ResPacketResetUser{};
     });

@@ -28,8 +28,8 @@ struct Context {
     Store& store;
     const Settings& settings;
     RankIndex& ranks;
-    std::int64_t uid = 0;        // the signed-in player; 0 for commands that need no token
-    std::string address;         // the peer's address, for rate limits
+    std::int64_t uid = 0;  // the signed-in player; 0 for commands that need no token
+    std::string address;   // the peer's address, for rate limits
     std::chrono::system_clock::time_point now;
     // For a command that checks its token itself: the token's stored hash; `uid` stays 0.
     std::string tokenHash;
@@ -85,8 +85,10 @@ public:
             const auto request = TRY(protocol::FromJson<Request>(body));
             const Answer<Result> answer = handler(ctx, request);
             if (!answer.Ok()) return Reply{static_cast<int>(answer.RefusalCode()), RefusalBody(answer.RefusalCode())};
-            if constexpr (std::is_same_v<Result, WrittenAnswer>) return Reply{0, std::string(answer.Record().body)};
-            else return Reply{answer.Record().code, protocol::WriteAnswer(answer.Record(), command.shell)};
+            if constexpr (std::is_same_v<Result, WrittenAnswer>)
+                return Reply{0, std::string(answer.Record().body)};
+            else
+                return Reply{answer.Record().code, protocol::WriteAnswer(answer.Record(), command.shell)};
         };
         _commands[std::string(command.path.substr(kApiPrefix.size()))] =
             Command{command.needsToken, check == TokenCheck::ByHandler && command.needsToken, std::move(run)};
@@ -102,13 +104,13 @@ private:
 };
 
 // Each command group registers its handlers; RegisterCommands.cpp calls them all.
-void RegisterAccountCommands(Api& api);  // login, info
-void RegisterSocialCommands(Api& api);   // friends, friend requests, messages, ball requests
-void RegisterAdminCommands(Api& api);    // admin reset
-void RegisterSpecCommands(Api& api);     // spec versions and tables
-void RegisterPurchaseCommands(Api& api); // store purchases with receipt checks
-void RegisterPlayCommands(Api& api);     // match, daily bingo, lobby, spin, missions, shop, videos
-void RegisterEventCommands(Api& api);    // analytics events from the devices
-void RegisterCommands(Api& api);         // all of the above
+void RegisterAccountCommands(Api& api);   // login, info
+void RegisterSocialCommands(Api& api);    // friends, friend requests, messages, ball requests
+void RegisterAdminCommands(Api& api);     // admin reset
+void RegisterSpecCommands(Api& api);      // spec versions and tables
+void RegisterPurchaseCommands(Api& api);  // store purchases with receipt checks
+void RegisterPlayCommands(Api& api);      // match, daily bingo, lobby, spin, missions, shop, videos
+void RegisterEventCommands(Api& api);     // analytics events from the devices
+void RegisterCommands(Api& api);          // all of the above
 
 }  // namespace server

@@ -31,9 +31,10 @@ rules::DailyCard Load(const std::string& text) {
 }
 
 void Store(Tx& tx, std::int64_t uid, std::int64_t day, const rules::DailyCard& card) {
-    tx.Exec("INSERT INTO daily_bingo (uid, day, card, lines) VALUES (?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE "
-            "SET day = excluded.day, card = excluded.card, lines = excluded.lines",
-            {uid, day, Save(card).dump(), static_cast<std::int64_t>(card.lines.size())});
+    tx.Exec(
+        "INSERT INTO daily_bingo (uid, day, card, lines) VALUES (?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE "
+        "SET day = excluded.day, card = excluded.card, lines = excluded.lines",
+        {uid, day, Save(card).dump(), static_cast<std::int64_t>(card.lines.size())});
 }
 
 // Today's card; the first use of a day deals it and grants the day's balls. Every player
@@ -60,11 +61,12 @@ int Balls(Tx& tx, std::int64_t uid) {
 // The player and the friends by lines completed today; empty while the player has no friends.
 std::vector<PacketRankInfoItem> FriendsRanking(Tx& tx, std::int64_t uid, std::int64_t day) {
     std::vector<PacketRankInfoItem> ranking;
-    auto rows = tx.Query("SELECT p.uid, p.nickname, p.fb_uid, COALESCE(d.lines, 0) AS today FROM players p "
-                         "LEFT JOIN daily_bingo d ON d.uid = p.uid AND d.day = ? "
-                         "WHERE p.uid = ? OR p.uid IN (SELECT friend_uid FROM friends WHERE uid = ?) "
-                         "ORDER BY today DESC, p.uid ASC",
-                         {day, uid, uid});
+    auto rows = tx.Query(
+        "SELECT p.uid, p.nickname, p.fb_uid, COALESCE(d.lines, 0) AS today FROM players p "
+        "LEFT JOIN daily_bingo d ON d.uid = p.uid AND d.day = ? "
+        "WHERE p.uid = ? OR p.uid IN (SELECT friend_uid FROM friends WHERE uid = ?) "
+        "ORDER BY today DESC, p.uid ASC",
+        {day, uid, uid});
     if (rows.size() < 2) return ranking;
     int rank = 0;
     for (const auto& row : rows)
@@ -73,7 +75,8 @@ std::vector<PacketRankInfoItem> FriendsRanking(Tx& tx, std::int64_t uid, std::in
 }
 
 std::vector<rules::Reward> LineReward(int lineNumber) {
-    auto key = lineNumber <= 5 ? "DAILY_BINGO_REWARD_" + std::to_string(lineNumber) : std::string("DAILY_BINGO_REWARD_MORE");
+    auto key =
+        lineNumber <= 5 ? "DAILY_BINGO_REWARD_" + std::to_string(lineNumber) : std::string("DAILY_BINGO_REWARD_MORE");
     return Tables().OptionRewards(key);
 }
 

@@ -19,9 +19,10 @@ inline std::int64_t DailyCount(Tx& tx, std::int64_t uid, rules::TimePoint now, s
 }
 
 inline void CountDaily(Tx& tx, std::int64_t uid, rules::TimePoint now, std::string_view what) {
-    tx.Exec("INSERT INTO daily_counts (uid, day, what, count) VALUES (?, ?, ?, 1) "
-            "ON CONFLICT (uid, day, what) DO UPDATE SET count = daily_counts.count + 1",
-            {uid, rules::DayNumber(now), what});
+    tx.Exec(
+        "INSERT INTO daily_counts (uid, day, what, count) VALUES (?, ?, ?, 1) "
+        "ON CONFLICT (uid, day, what) DO UPDATE SET count = daily_counts.count + 1",
+        {uid, rules::DayNumber(now), what});
 }
 
 // Videos of a kind (the ad_reward `type`) that may still be rewarded today.
@@ -33,7 +34,8 @@ inline std::int64_t RemainVideos(Tx& tx, std::int64_t uid, rules::TimePoint now,
                         : type == DailyBingoBalls ? "AD_BALL_DAILY"
                                                   : nullptr;
     if (!limit) return 0;
-    auto left = seed::GameTables::Default().OptionInt(limit, 0) - DailyCount(tx, uid, now, "video_" + std::to_string(type));
+    auto left =
+        seed::GameTables::Default().OptionInt(limit, 0) - DailyCount(tx, uid, now, "video_" + std::to_string(type));
     return left > 0 ? left : 0;
 }
 

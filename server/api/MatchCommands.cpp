@@ -57,11 +57,12 @@ Answer<ResPacketGameStart> GameStart(Context& ctx, const ReqPacketGameStart& req
         }
         // A new match abandons any match the player left unsettled.
         info.game_key = static_cast<int>(NextId(tx, "match"));
-        tx.Exec("INSERT INTO open_matches (game_key, uid, card_count, cards, stock, started_ms) "
-                "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET game_key = excluded.game_key, "
-                "card_count = excluded.card_count, cards = excluded.cards, stock = excluded.stock, "
-                "started_ms = excluded.started_ms",
-                {info.game_key, ctx.uid, req.count_user_card, dealt, stock.dump(), UnixMillis(ctx.now)});
+        tx.Exec(
+            "INSERT INTO open_matches (game_key, uid, card_count, cards, stock, started_ms) "
+            "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO UPDATE SET game_key = excluded.game_key, "
+            "card_count = excluded.card_count, cards = excluded.cards, stock = excluded.stock, "
+            "started_ms = excluded.started_ms",
+            {info.game_key, ctx.uid, req.count_user_card, dealt, stock.dump(), UnixMillis(ctx.now)});
         tx.Commit();
         return true;
     });
@@ -99,23 +100,24 @@ rules::Tally TallyOf(const ReqPacketGameEnd& req) {
 // it exactly-once; the ranking it reads moves with every other settlement and must not make
 // them conflict.
 Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
-    if ((req.is_double_xp != 0 && req.is_double_xp != 1) ||
-        (req.is_double_coin != 0 && req.is_double_coin != 1))
+    if ((req.is_double_xp != 0 && req.is_double_xp != 1) || (req.is_double_coin != 0 && req.is_double_coin != 1))
         return Refused(Code::BadRequest);
 
     const auto ranks = ctx.ranks.Current(ctx.store);  // never inside the write: it would hold up the writer
     PacketGameEndInfo info;
     const auto refused = ctx.store.WriteSnapshot([&](Tx& tx) -> std::optional<Code> {
-        auto taken = tx.QueryOne("DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
-                                 "RETURNING card_count, cards, stock, started_ms",
-                                 {req.game_key, ctx.uid});
+        auto taken = tx.QueryOne(
+            "DELETE FROM open_matches WHERE game_key = ? AND uid = ? "
+            "RETURNING card_count, cards, stock, started_ms",
+            {req.game_key, ctx.uid});
         if (!taken) return Code::NotFound;
         const auto* puzzle = Tables().Puzzle(req.puzzle_no);
         if (!puzzle) return Code::BadRequest;
         // The player's level and the pieces of this puzzle it holds, in one read.
-        auto player = tx.QueryOne("SELECT p.level, pp.pieces FROM players p LEFT JOIN puzzle_pieces pp "
-                                  "ON pp.uid = p.uid AND pp.pid = ? WHERE p.uid = ?",
-                                  {puzzle->pid, ctx.uid});
+        auto player = tx.QueryOne(
+            "SELECT p.level, pp.pieces FROM players p LEFT JOIN puzzle_pieces pp "
+            "ON pp.uid = p.uid AND pp.pid = ? WHERE p.uid = ?",
+            {puzzle->pid, ctx.uid});
         if (!player) return Code::BadRequest;
         if (player->Int(0) < puzzle->unlockLevel) return Code::NotAllowed;
 
@@ -132,8 +134,7 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
         context.itemKinds = Tables().ItemKinds();
         context.countBonus = puzzle->countBonus;
         context.maxPuzzle = puzzle->maxPuzzle;
-        if (!player->IsNull(1))
-            context.unlockedPieces = nlohmann::json::parse(player->Text(1)).get<std::vector<int>>();
+        if (!player->IsNull(1)) context.unlockedPieces = nlohmann::json::parse(player->Text(1)).get<std::vector<int>>();
         auto tally = TallyOf(req);
         if (rules::CheckTally(match, tally, context, ctx.now)) return Code::NotAllowed;
 
@@ -149,9 +150,10 @@ Answer<ResPacketGameEnd> GameEnd(Context& ctx, const ReqPacketGameEnd& req) {
         rewards.insert(rewards.end(), chestItems.begin(), chestItems.end());
         info.user_level_up_info = GrantExp(tx, ctx.uid, req.score);
         GrantRewards(tx, ctx.uid, rewards, "match", info.user_level_up_info);
-        tx.Exec("UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
-                "count_card = count_card + ? WHERE uid = ?",
-                {req.count_bingo, cardCount, ctx.uid});
+        tx.Exec(
+            "UPDATE players SET count_bingo = count_bingo + ?, count_game = count_game + 1, "
+            "count_card = count_card + ? WHERE uid = ?",
+            {req.count_bingo, cardCount, ctx.uid});
 
         if (!req.part_no_array.empty()) {
             auto pieces = context.unlockedPieces;

@@ -23,8 +23,7 @@ const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 int Clamp(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
 void Change(Tx& tx, std::int64_t uid, Asset asset, std::int64_t delta, std::string_view reason, int itemIdx = 0) {
-    if (!Ledger::Change(tx, uid, asset, delta, reason, itemIdx))
-        throw std::runtime_error("the ledger refused a grant");
+    if (!Ledger::Change(tx, uid, asset, delta, reason, itemIdx)) throw std::runtime_error("the ledger refused a grant");
 }
 
 void FoldLevelUp(PacketUserLevelUpInfo& into, const PacketUserLevelUpInfo& from) {
@@ -61,16 +60,17 @@ std::int64_t UnixSeconds(std::chrono::system_clock::time_point at) {
 PacketUserLevelUpInfo GrantExp(Tx& tx, std::int64_t uid, std::int64_t amount) {
     const std::int64_t gain = std::max<std::int64_t>(0, amount);
     // rank_at (the real clock's, shared by every server) tells the held rankings to look again.
-    const std::int64_t changedAt = amount != 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                     std::chrono::system_clock::now().time_since_epoch())
-                                                     .count()
-                                               : 0;
-    auto row = tx.QueryOne("UPDATE players SET total_exp = CASE WHEN total_exp + ? > ? THEN ? ELSE total_exp + ? END, "
-                           "score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END, "
-                           "rank_at = CASE WHEN CAST(? AS BIGINT) > 0 THEN ? ELSE rank_at END WHERE uid = ? "
-                           "RETURNING level, total_exp",
-                           {gain, kMaxWireInt, kMaxWireInt, gain, amount, kMaxWireInt, kMaxWireInt, amount, changedAt,
-                            changedAt, uid});
+    const std::int64_t changedAt =
+        amount != 0
+            ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count()
+            : 0;
+    auto row = tx.QueryOne(
+        "UPDATE players SET total_exp = CASE WHEN total_exp + ? > ? THEN ? ELSE total_exp + ? END, "
+        "score = CASE WHEN score + ? > ? THEN ? ELSE score + ? END, "
+        "rank_at = CASE WHEN CAST(? AS BIGINT) > 0 THEN ? ELSE rank_at END WHERE uid = ? "
+        "RETURNING level, total_exp",
+        {gain, kMaxWireInt, kMaxWireInt, gain, amount, kMaxWireInt, kMaxWireInt, amount, changedAt, changedAt, uid});
     if (!row) throw std::runtime_error("experience for an unknown player");
     const int before = static_cast<int>(row->Int(0));
     const int after = std::max(before, Tables().Levels().LevelFor(row->Int(1)));
@@ -94,14 +94,15 @@ void GrantRewards(Tx& tx, std::int64_t uid, const std::vector<rules::Reward>& re
                   PacketUserLevelUpInfo& levelUp) {
     for (const auto& reward : rewards) {
         switch (reward.type) {
-        case protocol::RewardType::PowerUp:
-            if (reward.index < 1 || reward.index > Tables().ItemKinds()) throw std::runtime_error("unknown power-up");
-            Change(tx, uid, Asset::Item, reward.amount, reason, reward.index);
-            break;
-        case protocol::RewardType::Coin: Change(tx, uid, Asset::Coin, reward.amount, reason); break;
-        case protocol::RewardType::Ball: Change(tx, uid, Asset::Ball, reward.amount, reason); break;
-        case protocol::RewardType::Exp: FoldLevelUp(levelUp, GrantExp(tx, uid, reward.amount)); break;
-        default: break;
+            case protocol::RewardType::PowerUp:
+                if (reward.index < 1 || reward.index > Tables().ItemKinds())
+                    throw std::runtime_error("unknown power-up");
+                Change(tx, uid, Asset::Item, reward.amount, reason, reward.index);
+                break;
+            case protocol::RewardType::Coin: Change(tx, uid, Asset::Coin, reward.amount, reason); break;
+            case protocol::RewardType::Ball: Change(tx, uid, Asset::Ball, reward.amount, reason); break;
+            case protocol::RewardType::Exp: FoldLevelUp(levelUp, GrantExp(tx, uid, reward.amount)); break;
+            default: break;
         }
     }
 }
@@ -160,16 +161,17 @@ PacketRankInfo RankBoard(Tx& tx, const Ranking& ranks, std::int64_t uid, std::in
     for (const auto& entry : window) {
         auto name = names.find(entry.uid);
         if (name == names.end()) continue;  // reset since the ranking was read
-        board.ranking_list.push_back({name->second.first, std::to_string(entry.uid), name->second.second,
-                                      Clamp(rank++), Clamp(entry.score)});
+        board.ranking_list.push_back(
+            {name->second.first, std::to_string(entry.uid), name->second.second, Clamp(rank++), Clamp(entry.score)});
     }
     return board;
 }
 
 PacketUserRankTier UpdateRankTier(Tx& tx, const Ranking& ranks, std::int64_t uid) {
-    auto player = tx.QueryOne("SELECT p.score, p.level, p.tier, r.reward_tier, r.best_tier FROM players p "
-                              "LEFT JOIN rank_progress r ON r.uid = p.uid WHERE p.uid = ?",
-                              {uid});
+    auto player = tx.QueryOne(
+        "SELECT p.score, p.level, p.tier, r.reward_tier, r.best_tier FROM players p "
+        "LEFT JOIN rank_progress r ON r.uid = p.uid WHERE p.uid = ?",
+        {uid});
     if (!player) throw std::runtime_error("a rank tier for an unknown player");
     const auto standing = ranks.StandingOf(uid, player->Int(0));
     const int tier = rules::TierFor(rules::TopPercent(standing.place, standing.ranked), Tables().RankSteps());
@@ -190,25 +192,28 @@ PacketUserRankTier UpdateRankTier(Tx& tx, const Ranking& ranks, std::int64_t uid
     }
     // Most matches move neither: only what changed is written.
     if (!progressed || Clamp(player->Int(3)) != rewardTier || std::max(best, tier) != best)
-        tx.Exec("INSERT INTO rank_progress (uid, reward_tier, best_tier) VALUES (?, ?, ?) ON CONFLICT (uid) DO "
-                "UPDATE SET reward_tier = excluded.reward_tier, best_tier = excluded.best_tier",
-                {uid, rewardTier, std::max(best, tier)});
+        tx.Exec(
+            "INSERT INTO rank_progress (uid, reward_tier, best_tier) VALUES (?, ?, ?) ON CONFLICT (uid) DO "
+            "UPDATE SET reward_tier = excluded.reward_tier, best_tier = excluded.best_tier",
+            {uid, rewardTier, std::max(best, tier)});
     if (Clamp(player->Int(2)) != tier) tx.Exec("UPDATE players SET tier = ? WHERE uid = ?", {tier, uid});
     return info;
 }
 
 std::vector<PacketUserPuzzleInfo> PuzzleInfo(Tx& tx, std::int64_t uid) {
     std::vector<PacketUserPuzzleInfo> info;
-    for (const auto& row : tx.Query("SELECT pid, pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? ORDER BY pid", {uid}))
-        info.push_back({Clamp(row.Int(0)), nlohmann::json::parse(row.Text(1)).get<std::vector<int>>(),
-                        Clamp(row.Int(2))});
+    for (const auto& row :
+         tx.Query("SELECT pid, pieces, is_rewarded FROM puzzle_pieces WHERE uid = ? ORDER BY pid", {uid}))
+        info.push_back(
+            {Clamp(row.Int(0)), nlohmann::json::parse(row.Text(1)).get<std::vector<int>>(), Clamp(row.Int(2))});
     return info;
 }
 
 void StorePuzzle(Tx& tx, std::int64_t uid, int pid, const std::vector<int>& pieces, bool rewarded) {
-    tx.Exec("INSERT INTO puzzle_pieces (uid, pid, pieces, is_rewarded) VALUES (?, ?, ?, ?) ON CONFLICT (uid, pid) "
-            "DO UPDATE SET pieces = excluded.pieces, is_rewarded = excluded.is_rewarded",
-            {uid, pid, nlohmann::json(pieces).dump(), rewarded ? 1 : 0});
+    tx.Exec(
+        "INSERT INTO puzzle_pieces (uid, pid, pieces, is_rewarded) VALUES (?, ?, ?, ?) ON CONFLICT (uid, pid) "
+        "DO UPDATE SET pieces = excluded.pieces, is_rewarded = excluded.is_rewarded",
+        {uid, pid, nlohmann::json(pieces).dump(), rewarded ? 1 : 0});
 }
 
 }  // namespace server

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include <mutex>
 #include "protocol/PacketCommonReward.h"
 #include "protocol/PacketRankInfo.h"
 #include "protocol/PacketUserLevelUpInfo.h"
 #include "protocol/PacketUserPuzzleInfo.h"
 #include "protocol/PacketUserRankTier.h"
 #include "server/api/RankIndex.h"
-#include <mutex>
 
 #include "server/db/Store.h"
 #include "server/rules/Random.h"

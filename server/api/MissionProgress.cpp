@@ -27,13 +27,14 @@ void AdvanceMissions(Tx& tx, std::int64_t uid, rules::TimePoint now, std::string
     for (const auto& mission : seed::GameTables::Default().Missions()) {
         if (mission.kind != kind) continue;
         // One statement: yesterday's progress starts over, today's grows up to the goal.
-        tx.Exec("INSERT INTO daily_missions (uid, mid, day, value, claimed) VALUES (?, ?, ?, ?, 0) "
-                "ON CONFLICT (uid, mid) DO UPDATE SET "
-                "value = CASE WHEN daily_missions.day <> excluded.day THEN excluded.value "
-                "WHEN daily_missions.value + ? > ? THEN ? ELSE daily_missions.value + ? END, "
-                "claimed = CASE WHEN daily_missions.day = excluded.day THEN daily_missions.claimed ELSE 0 END, "
-                "day = excluded.day",
-                {uid, mission.mid, day, std::min(mission.goal, amount), amount, mission.goal, mission.goal, amount});
+        tx.Exec(
+            "INSERT INTO daily_missions (uid, mid, day, value, claimed) VALUES (?, ?, ?, ?, 0) "
+            "ON CONFLICT (uid, mid) DO UPDATE SET "
+            "value = CASE WHEN daily_missions.day <> excluded.day THEN excluded.value "
+            "WHEN daily_missions.value + ? > ? THEN ? ELSE daily_missions.value + ? END, "
+            "claimed = CASE WHEN daily_missions.day = excluded.day THEN daily_missions.claimed ELSE 0 END, "
+            "day = excluded.day",
+            {uid, mission.mid, day, std::min(mission.goal, amount), amount, mission.goal, mission.goal, amount});
     }
 }
 

@@ -2,14 +2,14 @@
 // each receipt is credited once, by its id, whatever server process receives it.
 #include "protocol/JsonMapping.h"
 #include "protocol/LobbyRecords.h"
+#include "protocol/PurchaseReceipt.h"
 #include "protocol/SpecTableRows.h"
 #include "protocol/WireNumbers.h"
 #include "server/Settings.h"
 #include "server/api/Api.h"
 #include "server/api/MatchProgress.h"
-#include "protocol/PurchaseReceipt.h"
-#include "server/seed/SeedTables.h"
 #include "server/api/UserRecord.h"
+#include "server/seed/SeedTables.h"
 
 namespace server {
 namespace {
@@ -41,15 +41,14 @@ std::optional<Product> FindProduct(const std::string& productId, int kind) {
     auto row = FindRow<PacketSpecStarterPack>("shop_starter", productId);
     if (!row || (row->sid == kStarterPackSid) != (kind == protocol::PurchaseType::StarterPack)) return std::nullopt;
     Product product{row->price, {}};
-    for (const auto& reward : {
-             PacketCommonReward{row->reward_type_1, row->reward_index_1, row->reward_amount_1},
-             PacketCommonReward{row->reward_type_2, row->reward_index_2, row->reward_amount_2},
-             PacketCommonReward{row->reward_type_3, row->reward_index_3, row->reward_amount_3},
-             PacketCommonReward{row->reward_type_4, row->reward_index_4, row->reward_amount_4},
-             PacketCommonReward{row->reward_type_5, row->reward_index_5, row->reward_amount_5},
-             PacketCommonReward{row->reward_type_6, row->reward_index_6, row->reward_amount_6},
-             PacketCommonReward{row->reward_type_7, row->reward_index_7, row->reward_amount_7},
-             PacketCommonReward{row->reward_type_8, row->reward_index_8, row->reward_amount_8}}) {
+    for (const auto& reward : {PacketCommonReward{row->reward_type_1, row->reward_index_1, row->reward_amount_1},
+                               PacketCommonReward{row->reward_type_2, row->reward_index_2, row->reward_amount_2},
+                               PacketCommonReward{row->reward_type_3, row->reward_index_3, row->reward_amount_3},
+                               PacketCommonReward{row->reward_type_4, row->reward_index_4, row->reward_amount_4},
+                               PacketCommonReward{row->reward_type_5, row->reward_index_5, row->reward_amount_5},
+                               PacketCommonReward{row->reward_type_6, row->reward_index_6, row->reward_amount_6},
+                               PacketCommonReward{row->reward_type_7, row->reward_index_7, row->reward_amount_7},
+                               PacketCommonReward{row->reward_type_8, row->reward_index_8, row->reward_amount_8}}) {
         if (reward.reward_type > 0 && reward.reward_amount > 0) product.rewards.push_back(reward);
     }
     return product;
@@ -66,16 +65,17 @@ Answer<ResPacketSetUserPayment> SetUserPayment(Context& ctx, const ReqPacketSetU
     return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketSetUserPayment> {
         if (!tx.QueryOne("INSERT INTO purchases (receipt_id, uid, product_id, kind, currency_price, currency_code, at) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT (receipt_id) DO NOTHING RETURNING receipt_id",
-                         {receipt->receiptId, ctx.uid, req.product_id, req.type, req.currency_price,
-                          req.currency_code, now}))
+                         {receipt->receiptId, ctx.uid, req.product_id, req.type, req.currency_price, req.currency_code,
+                          now}))
             return Refused(Code::AlreadyDone);
         std::vector<rules::Reward> rewards;
         for (const auto& r : product->rewards) rewards.push_back({r.reward_type, r.reward_index, r.reward_amount});
         PacketUserLevelUpInfo levelUp;  // a store pack that levels the player up says so in `user`
         GrantRewards(tx, ctx.uid, rewards, "purchase", levelUp);
-        tx.Exec("UPDATE players SET pay_count = pay_count + 1, pay_price = pay_price + ?, "
-                "first_pay_at = COALESCE(first_pay_at, ?), last_pay_at = ? WHERE uid = ?",
-                {product->price, now, now, ctx.uid});
+        tx.Exec(
+            "UPDATE players SET pay_count = pay_count + 1, pay_price = pay_price + ?, "
+            "first_pay_at = COALESCE(first_pay_at, ?), last_pay_at = ? WHERE uid = ?",
+            {product->price, now, now, ctx.uid});
         ResPacketSetUserPayment answer;
         answer.data.ret = protocol::kPurchaseCredited;
         answer.data.user = *LoadUser(tx, ctx.uid);

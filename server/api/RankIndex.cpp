@@ -51,8 +51,7 @@ Ranking::Standing Ranking::StandingLocked(std::int64_t uid, std::int64_t score) 
     const std::size_t ranked = _order.Size() - (held != kNone ? 1 : 0) + (score > 0 ? 1 : 0);
     Standing standing;
     standing.ranked = static_cast<int>(std::min<std::size_t>(ranked, INT32_MAX));
-    if (score > 0)
-        standing.place = static_cast<int>(std::min<std::size_t>(Above(uid, score, held) + 1, INT32_MAX));
+    if (score > 0) standing.place = static_cast<int>(std::min<std::size_t>(Above(uid, score, held) + 1, INT32_MAX));
     return standing;
 }
 

@@ -83,7 +83,7 @@ private:
 
     const std::chrono::milliseconds _refresh;
     const std::shared_ptr<Ranking> _ranking = std::make_shared<Ranking>();
-    std::mutex _reading;  // one reader of the database at a time; guards _since
+    std::mutex _reading;      // one reader of the database at a time; guards _since
     std::int64_t _since = 0;  // unix ms: changes from here on are read again
     std::mutex _stopMutex;
     std::condition_variable _stopped;

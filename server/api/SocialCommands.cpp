@@ -86,10 +86,10 @@ Answer<ResPacketUserMessage> Messages(Context& ctx, const ReqPacketUserMessage&)
          tx.Query("SELECT m.mid, m.type, m.sender_uid, p.fb_uid, p.nickname, m.message, m.at FROM messages m "
                   "JOIN players p ON p.uid = m.sender_uid WHERE m.receiver_uid = ? ORDER BY m.mid",
                   {ctx.uid}))
-        list.push_back(PacketUserMessageItem{
-            static_cast<int>(row.Int(0)), static_cast<int>(row.Int(1)), std::to_string(row.Int(2)), row.Text(3),
-            row.Text(4), row.Text(5),
-            protocol::FormatDateTime(std::chrono::sys_seconds(std::chrono::seconds(row.Int(6))))});
+        list.push_back(PacketUserMessageItem{static_cast<int>(row.Int(0)), static_cast<int>(row.Int(1)),
+                                             std::to_string(row.Int(2)), row.Text(3), row.Text(4), row.Text(5),
+                                             protocol::FormatDateTime(
+                                                 std::chrono::sys_seconds(std::chrono::seconds(row.Int(6))))});
     tx.Commit();
     return answer;
 }
@@ -115,9 +115,10 @@ Answer<ResPacketUserMessageAccept> AcceptMessage(Context& ctx, const ReqPacketUs
         PacketMessageAcceptResult made{0, std::to_string(message->sender), std::to_string(ctx.uid)};
         if (message->type == protocol::MessageType::FriendRequest) {
             for (auto [a, b] : {std::pair{ctx.uid, message->sender}, std::pair{message->sender, ctx.uid}}) {
-                tx.Exec("INSERT INTO friends (uid, friend_uid, since) VALUES (?, ?, ?) "
-                        "ON CONFLICT (uid, friend_uid) DO NOTHING",
-                        {a, b, now});
+                tx.Exec(
+                    "INSERT INTO friends (uid, friend_uid, since) VALUES (?, ?, ?) "
+                    "ON CONFLICT (uid, friend_uid) DO NOTHING",
+                    {a, b, now});
                 tx.Exec("DELETE FROM friend_requests WHERE from_uid = ? AND to_uid = ?", {a, b});
             }
             Send(tx, ctx.uid, message->sender, protocol::MessageType::Notice,

@@ -49,7 +49,9 @@ const Answers& Written() {
     return answers;
 }
 
-Answer<WrittenAnswer> Versions(Context&, const ReqPacketGetSpecDataVersion&) { return WrittenAnswer{Written().versions}; }
+Answer<WrittenAnswer> Versions(Context&, const ReqPacketGetSpecDataVersion&) {
+    return WrittenAnswer{Written().versions};
+}
 
 Answer<WrittenAnswer> All(Context&, const ReqPacketGetSpecData_All&) { return WrittenAnswer{Written().all}; }
 

@@ -17,12 +17,12 @@ const seed::GameTables& Tables() { return seed::GameTables::Default(); }
 
 std::vector<rules::Reward> VideoRewards(int type) {
     switch (type) {
-    case protocol::VideoPlace::PowerUpOffer: return DrawPowerUps(Tables().OptionInt("AD_POWERUP_ITEMS", 1));
-    case protocol::VideoPlace::CoinShop: return Tables().OptionRewards("AD_SHOP_COIN");
-    case protocol::VideoPlace::PowerUpShop: return DrawPowerUps(Tables().OptionInt("AD_SHOP_ITEMS", 3));
-    case protocol::VideoPlace::DailyBingoBalls:
-        return {{protocol::RewardType::Ball, 0, Tables().OptionInt("AD_BALL", 3)}};
-    default: return {};
+        case protocol::VideoPlace::PowerUpOffer: return DrawPowerUps(Tables().OptionInt("AD_POWERUP_ITEMS", 1));
+        case protocol::VideoPlace::CoinShop: return Tables().OptionRewards("AD_SHOP_COIN");
+        case protocol::VideoPlace::PowerUpShop: return DrawPowerUps(Tables().OptionInt("AD_SHOP_ITEMS", 3));
+        case protocol::VideoPlace::DailyBingoBalls:
+            return {{protocol::RewardType::Ball, 0, Tables().OptionInt("AD_BALL", 3)}};
+        default: return {};
     }
 }
 
@@ -43,10 +43,9 @@ Answer<ResPacketAdReward> AdReward(Context& ctx, const AdRewardRequest& req) {
 
     return ctx.store.Write([&](Tx& tx) -> Answer<ResPacketAdReward> {
         if (!tx.QueryOne("SELECT 1 FROM players WHERE uid = ?", {ctx.uid})) return Refused(Code::UnknownPlayer);
-        if (!videoId.empty() &&
-            tx.Exec("INSERT INTO rewarded_videos (uid, video_id, at) VALUES (?, ?, ?) "
-                    "ON CONFLICT (uid, video_id) DO NOTHING",
-                    {ctx.uid, videoId, UnixSeconds(ctx.now)}) == 0)
+        if (!videoId.empty() && tx.Exec("INSERT INTO rewarded_videos (uid, video_id, at) VALUES (?, ?, ?) "
+                                        "ON CONFLICT (uid, video_id) DO NOTHING",
+                                        {ctx.uid, videoId, UnixSeconds(ctx.now)}) == 0)
             return Refused(Code::AlreadyDone);
         if (RemainVideos(tx, ctx.uid, ctx.now, req.type) <= 0) return Refused(Code::NotAllowed);
 
@@ -54,9 +53,10 @@ Answer<ResPacketAdReward> AdReward(Context& ctx, const AdRewardRequest& req) {
         PacketUserLevelUpInfo levelUp;
         GrantRewards(tx, ctx.uid, rewards, "video", levelUp);
         CountDaily(tx, ctx.uid, ctx.now, "video_" + std::to_string(req.type));
-        tx.Exec("INSERT INTO video_totals (uid, total) VALUES (?, 1) "
-                "ON CONFLICT (uid) DO UPDATE SET total = video_totals.total + 1",
-                {ctx.uid});
+        tx.Exec(
+            "INSERT INTO video_totals (uid, total) VALUES (?, 1) "
+            "ON CONFLICT (uid) DO UPDATE SET total = video_totals.total + 1",
+            {ctx.uid});
 
         ResPacketAdReward answer;
         answer.data.reward_list = ToWire(rewards);

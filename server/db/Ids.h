@@ -9,8 +9,6 @@
 
 namespace server {
 
-inline std::int64_t NextId(Tx& tx, std::string_view kind) {
-    return tx.NextId(kind);
-}
+inline std::int64_t NextId(Tx& tx, std::string_view kind) { return tx.NextId(kind); }
 
 }  // namespace server

@@ -11,9 +11,9 @@ constexpr std::int64_t kMaxBalance = INT_MAX;
 
 const char* AssetName(Asset asset) {
     switch (asset) {
-    case Asset::Coin: return "coin";
-    case Asset::Ball: return "ball";
-    case Asset::Item: return "item";
+        case Asset::Coin: return "coin";
+        case Asset::Ball: return "ball";
+        case Asset::Item: return "item";
     }
     return "?";
 }
@@ -30,11 +30,12 @@ using Balances = std::map<std::pair<Asset, int>, std::int64_t>;
 bool ChangeWallet(Tx& tx, std::int64_t uid, const Totals& totals, Balances& balances) {
     auto row = totals.coin == 0 && totals.ball == 0
                    ? tx.QueryOne("SELECT coin, ball FROM players WHERE uid = ?", {uid})
-                   : tx.QueryOne("UPDATE players SET coin = coin + ?, ball = ball + ? WHERE uid = ? "
-                           "AND coin + ? >= 0 AND coin + ? <= ? AND ball + ? >= 0 AND ball + ? <= ? "
-                           "RETURNING coin, ball",
-                           {totals.coin, totals.ball, uid, totals.coin, totals.coin, kMaxBalance, totals.ball,
-                            totals.ball, kMaxBalance});
+                   : tx.QueryOne(
+                         "UPDATE players SET coin = coin + ?, ball = ball + ? WHERE uid = ? "
+                         "AND coin + ? >= 0 AND coin + ? <= ? AND ball + ? >= 0 AND ball + ? <= ? "
+                         "RETURNING coin, ball",
+                         {totals.coin, totals.ball, uid, totals.coin, totals.coin, kMaxBalance, totals.ball,
+                          totals.ball, kMaxBalance});
     if (!row) return false;
     balances[{Asset::Coin, 0}] = row->Int(0);
     balances[{Asset::Ball, 0}] = row->Int(1);
@@ -47,9 +48,10 @@ bool ChangeItems(Tx& tx, std::int64_t uid, const std::map<int, std::int64_t>& it
     gainParams.reserve(items.size() * 3);
     for (const auto& [idx, delta] : items) {
         if (delta < 0) {
-            auto row = tx.QueryOne("UPDATE player_items SET count = count + ? WHERE uid = ? AND item_idx = ? "
-                                   "AND count + ? >= 0 RETURNING count",
-                                   {delta, uid, idx, delta});
+            auto row = tx.QueryOne(
+                "UPDATE player_items SET count = count + ? WHERE uid = ? AND item_idx = ? "
+                "AND count + ? >= 0 RETURNING count",
+                {delta, uid, idx, delta});
             if (!row) return false;
             balances[{Asset::Item, idx}] = row->Int(0);
         } else if (delta > 0) {
@@ -62,8 +64,8 @@ bool ChangeItems(Tx& tx, std::int64_t uid, const std::map<int, std::int64_t>& it
     if (gains.empty()) return true;
     auto rows = tx.Query("INSERT INTO player_items (uid, item_idx, count) VALUES " + gains +
                              " ON CONFLICT (uid, item_idx) DO UPDATE SET count = player_items.count + excluded.count "
-                             "WHERE player_items.count + excluded.count <= " + std::to_string(kMaxBalance) +
-                             " RETURNING item_idx, count",
+                             "WHERE player_items.count + excluded.count <= " +
+                             std::to_string(kMaxBalance) + " RETURNING item_idx, count",
                          gainParams);
     if (rows.size() * 3 != gainParams.size()) return false;  // one would pass the top of the range
     for (const auto& row : rows) balances[{Asset::Item, static_cast<int>(row.Int(0))}] = row.Int(1);
@@ -77,14 +79,16 @@ std::optional<Balances> Run(Tx& tx, std::int64_t uid, const std::vector<LedgerCh
     for (const auto& change : changes) {
         // Beyond this the sums could overflow; no real change comes near it.
         if (change.delta > kMaxBalance || change.delta < -kMaxBalance) return std::nullopt;
-        if (change.asset == Asset::Coin) totals.coin += change.delta;
-        else if (change.asset == Asset::Ball) totals.ball += change.delta;
-        else totals.items[change.itemIdx] += change.delta;
+        if (change.asset == Asset::Coin)
+            totals.coin += change.delta;
+        else if (change.asset == Asset::Ball)
+            totals.ball += change.delta;
+        else
+            totals.items[change.itemIdx] += change.delta;
     }
     Balances balances;
     // The wallet comes first: it also proves the player exists before any item row is made.
-    if (!ChangeWallet(tx, uid, totals, balances) || !ChangeItems(tx, uid, totals.items, balances))
-        return std::nullopt;
+    if (!ChangeWallet(tx, uid, totals, balances) || !ChangeItems(tx, uid, totals.items, balances)) return std::nullopt;
 
     std::string rows;
     Params params;

@@ -13,8 +13,9 @@ int Migrate(Store& store, const std::vector<Migration>& migrations) {
             throw StoreError("two migrations numbered " + std::to_string(sorted[i].version));
     store.Write([&](Tx& tx) {
         store.LockForMigration(tx);
-        tx.Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-                "applied_at BIGINT NOT NULL)");
+        tx.Exec(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+            "applied_at BIGINT NOT NULL)");
         tx.Commit();
     });
     int applied = 0;
@@ -27,8 +28,9 @@ int Migrate(Store& store, const std::vector<Migration>& migrations) {
             } catch (const StoreError& e) {
                 throw StoreError("migration " + std::string(migration.name) + ": " + e.what());
             }
-            auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+            auto now =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
             tx.Exec("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                     {migration.version, migration.name, static_cast<std::int64_t>(now)});
             tx.Commit();

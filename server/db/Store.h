@@ -116,12 +116,16 @@ public:
     // undo it, and throws TxConflict when the whole unit of work may be run again. Writers are
     // serialised (SQLite) or checked for conflicts.
     template <class Work>
-    auto Write(Work&& work) { return Run(Isolation::Serializable, work); }
+    auto Write(Work&& work) {
+        return Run(Isolation::Serializable, work);
+    }
     // Like Write, but two transactions conflict only when both write one row: reads of rows it
     // does not write (other players' scores for the ranking) are never checked. For a unit of
     // work whose every decision rests on rows it writes itself, so exactly-once still holds.
     template <class Work>
-    auto WriteSnapshot(Work&& work) { return Run(Isolation::Snapshot, work); }
+    auto WriteSnapshot(Work&& work) {
+        return Run(Isolation::Snapshot, work);
+    }
 
     virtual Tx BeginRead() = 0;  // reads only
     // One read statement on its own, without the round trips of a transaction around it; a

@@ -17,7 +17,9 @@ namespace {
 // reach the file soon.
 constexpr auto kFlushEvery = std::chrono::milliseconds(200);
 
-std::size_t Lines(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace
 

@@ -64,7 +64,8 @@ std::string Stored(const std::vector<std::uint8_t>& raw) {
 
 std::string AvatarPng(std::string_view id) {
     std::array<unsigned char, 32> hash{};
-    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(id.data()), id.size(), nullptr, 0);
+    crypto_generichash(hash.data(), hash.size(), reinterpret_cast<const unsigned char*>(id.data()), id.size(), nullptr,
+                       0);
     const std::array<std::uint8_t, 3> fore{static_cast<std::uint8_t>(60 + hash[0] % 160),
                                            static_cast<std::uint8_t>(60 + hash[1] % 160),
                                            static_cast<std::uint8_t>(60 + hash[2] % 160)};

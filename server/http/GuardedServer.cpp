@@ -146,8 +146,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     DeadlineStream stream(sock, _stopping, std::chrono::seconds(write_timeout_sec_));
     auto firstDeadline = Clock::now() + _limits.requestDeadline;
     for (std::size_t served = 0; !_stopping && AwaitRequest(stream, served == 0); ++served) {
-        stream.StartRequest(served == 0 ? firstDeadline : Clock::now() + _limits.requestDeadline,
-                            _limits.requestBytes);
+        stream.StartRequest(served == 0 ? firstDeadline : Clock::now() + _limits.requestDeadline, _limits.requestBytes);
         tCloseAfterAnswer = false;
         // A crowded server answers this request with "Connection: close" rather than dropping
         // the connection once the client may already be sending its next one.

@@ -1,10 +1,10 @@
 #include "server/http/HttpServer.h"
 
+#include <fmt/chrono.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <sys/socket.h>
-#include <fmt/chrono.h>
 #include <spdlog/spdlog.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,8 +97,8 @@ bool HoldsNul(const nlohmann::json& value) {
 
 // Reads the body whatever its framing (a length, chunks, or none until the connection ends),
 // through a receiver that stops past `limit`. The answer's code when it cannot be had whole.
-std::optional<Code> ReadBody(const httplib::ContentReader& reader, const httplib::Response& response,
-                             std::size_t limit, std::string& body) {
+std::optional<Code> ReadBody(const httplib::ContentReader& reader, const httplib::Response& response, std::size_t limit,
+                             std::string& body) {
     bool tooLarge = false;
     bool whole = reader([&](const char* data, std::size_t size) {
         tooLarge = body.size() + size > limit;
@@ -150,15 +150,15 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
       _adminByAddress("admin_address", settings.adminPerMinute),
       _adminByPlayer("admin_player", settings.adminPerMinute),
       _shared(store.Engine() == "postgresql" ? std::make_unique<SharedRateLimiter>(store, settings) : nullptr),
-      _accessLog(settings.accessLog ? std::make_unique<AccessLog>(
-                                          settings.accessLogFile.empty()
-                                              ? std::filesystem::path(settings.dataDir) / "access.log"
-                                              : std::filesystem::path(settings.accessLogFile),
-                                          static_cast<std::size_t>(settings.accessLogRotateMb) << 20)
-                                    : nullptr),
-      _server(std::make_unique<GuardedServer>(GuardedServer::Limits{
-          std::chrono::milliseconds(static_cast<std::int64_t>(settings.requestDeadline * 1000)),
-          2 * settings.bodyLimit + kHeaderBytes, settings.threads})) {
+      _accessLog(settings.accessLog
+                     ? std::make_unique<AccessLog>(settings.accessLogFile.empty()
+                                                       ? std::filesystem::path(settings.dataDir) / "access.log"
+                                                       : std::filesystem::path(settings.accessLogFile),
+                                                   static_cast<std::size_t>(settings.accessLogRotateMb) << 20)
+                     : nullptr),
+      _server(std::make_unique<GuardedServer>(
+          GuardedServer::Limits{std::chrono::milliseconds(static_cast<std::int64_t>(settings.requestDeadline * 1000)),
+                                2 * settings.bodyLimit + kHeaderBytes, settings.threads})) {
     int threads = settings.threads;
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     _server->set_keep_alive_max_count(100'000);
@@ -169,8 +169,10 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     // with the table by construction; a command without a handler answers code 5.
     for (const auto& info : protocol::commands::kTable) {
         std::string name(info.path.substr(kApiPrefix.size()));
-        if (const Command* command = api.Find(name)) _routes[name] = command;
-        else spdlog::warn("no handler for {}", info.path);
+        if (const Command* command = api.Find(name))
+            _routes[name] = command;
+        else
+            spdlog::warn("no handler for {}", info.path);
     }
     // POST /test/clock is served by the catch-all route too (Serve), so its body is capped as well.
     if (settings.testClock) spdlog::warn("test clock on: POST /test/clock moves this server's time");
@@ -181,39 +183,42 @@ HttpServer::HttpServer(const Api& api, Store& store, const Settings& settings)
     // The balancer's health check: cheap, and it fails when this process cannot reach the database.
     _server->Get("/health", [this](const httplib::Request&, httplib::Response& response) { Health(response); });
     // The pictures of social ids: public, like the ids themselves, so no token is asked.
-    _server->Get(R"(/avatar/([A-Za-z0-9_-]{1,64})\.png)", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(AvatarPng(request.matches[1].str()), "image/png");
-        response.set_header("Cache-Control", "public, max-age=86400");
-    });
+    _server->Get(R"(/avatar/([A-Za-z0-9_-]{1,64})\.png)",
+                 [](const httplib::Request& request, httplib::Response& response) {
+                     response.set_content(AvatarPng(request.matches[1].str()), "image/png");
+                     response.set_header("Cache-Control", "public, max-age=86400");
+                 });
     _server->Post(".*", serve);
     _server->Put(".*", serve);
     _server->Patch(".*", serve);
     _server->Delete(".*", serve);
     // Anything the routes did not answer (unknown path, oversize body, bad method) still
     // answers JSON with a code.
-    _server->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& request,
-                                                                          httplib::Response& response) {
-        Code code = response.status == 413 ? Code::TooLarge
-                    : response.status == 404 ? Code::UnknownCommand
-                                             : Code::BadRequest;
-        response.set_content(RefusalBody(code), "application/json");
-        LogAccess(request, response.status, static_cast<int>(code), std::chrono::microseconds(0));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    _server->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
-                                      std::exception_ptr) {
-        spdlog::error("{} failed outside the command table", request.path);
-        response.status = 200;
-        response.set_content(RefusalBody(Code::ServerError), "application/json");
-    });
+    _server->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+            Code code = response.status == 413   ? Code::TooLarge
+                        : response.status == 404 ? Code::UnknownCommand
+                                                 : Code::BadRequest;
+            response.set_content(RefusalBody(code), "application/json");
+            LogAccess(request, response.status, static_cast<int>(code), std::chrono::microseconds(0));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    _server->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+            spdlog::error("{} failed outside the command table", request.path);
+            response.status = 200;
+            response.set_content(RefusalBody(Code::ServerError), "application/json");
+        });
 }
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::Bind() {
     int port = _settings.port;
-    if (port == 0) port = _server->bind_to_any_port(_settings.bind);
-    else if (!_server->bind_to_port(_settings.bind, port)) port = -1;
+    if (port == 0)
+        port = _server->bind_to_any_port(_settings.bind);
+    else if (!_server->bind_to_port(_settings.bind, port))
+        port = -1;
     if (port > 0) WidenAcceptQueue(port);
     return port;
 }
@@ -252,8 +257,7 @@ void HttpServer::Serve(const httplib::Request& request, httplib::Response& respo
 void HttpServer::LogAccess(const httplib::Request& request, int status, int code, std::chrono::microseconds took) {
     if (!_accessLog) return;
     const auto now = std::chrono::system_clock::now();
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     _accessLog->Add(fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z {} {} {} {} code={} {}us",
                                 fmt::gmtime(std::chrono::system_clock::to_time_t(now)), millis, ClientAddress(request),
                                 request.method, request.path, status, code, took.count()));
@@ -335,7 +339,8 @@ Reply HttpServer::Dispatch(const std::string& name, const std::string& body, con
             if (!Allow(_loginsByAddress, address)) return RefusalReply(Code::RateLimited);
         }
         // Password guesses: every attempt counts, from the address and for the player.
-        if (name == kAdminCommand && (!Allow(_adminByAddress, address) || !Allow(_adminByPlayer, std::to_string(ctx.uid))))
+        if (name == kAdminCommand &&
+            (!Allow(_adminByAddress, address) || !Allow(_adminByPlayer, std::to_string(ctx.uid))))
             return RefusalReply(Code::RateLimited);
         return Retried([&]() -> Reply {
             auto reply = command->handler(ctx, json);

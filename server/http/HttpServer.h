@@ -12,8 +12,8 @@
 
 #include "server/api/RankIndex.h"
 #include "server/http/RateLimiter.h"
-#include "server/http/SharedRateLimiter.h"
 #include "server/http/ServerClock.h"
+#include "server/http/SharedRateLimiter.h"
 
 namespace httplib {
 struct Request;

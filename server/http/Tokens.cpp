@@ -27,14 +27,14 @@ std::string Tokens::Hash(const Settings& settings, std::string_view token) {
     crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(settings.tokenPepper.data()),
                        settings.tokenPepper.size(), nullptr, 0);
     unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                       key, sizeof key);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(), key,
+                       sizeof key);
     sodium_memzero(key, sizeof key);
     return Hex(digest, sizeof digest);
 }
 
-std::string Tokens::Issue(Tx& tx, const Settings& settings, std::int64_t uid,
-                          std::chrono::system_clock::time_point now, bool newPlayer) {
+std::string Tokens::Issue(Tx& tx, const Settings& settings, std::int64_t uid, std::chrono::system_clock::time_point now,
+                          bool newPlayer) {
     unsigned char bytes[kTokenBytes];
     randombytes_buf(bytes, sizeof bytes);
     std::string token = Hex(bytes, sizeof bytes);

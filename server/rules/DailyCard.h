@@ -21,8 +21,8 @@ struct DailyCard {
 
 struct BallCall {
     int number = 0;
-    bool marked = false;   // this call marked a cell
-    int row = -1;          // the cell holding the number, or -1 when it is not on the card
+    bool marked = false;  // this call marked a cell
+    int row = -1;         // the cell holding the number, or -1 when it is not on the card
     int column = -1;
     std::vector<int> newLines;  // line codes this call completed
     int totalLines = 0;

@@ -32,7 +32,7 @@ std::vector<int> CompleteLines(Marked&& marked) {
 
 // Most lines a card can hold with `marks` marked cells, the free centre among them
 // (index = marks, 0 to 25; checked against every subset of cells by the tests).
-inline constexpr std::array<int, 26> kMaxLinesForMarks = {
-    0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 3, 4, 4, 5, 5, 6, 7, 7, 8, 8, 9, 9, 10, 11, 13};
+inline constexpr std::array<int, 26> kMaxLinesForMarks = {0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3,  3,  4,
+                                                          4, 5, 5, 6, 7, 7, 8, 8, 9, 9, 10, 11, 13};
 
 }  // namespace server::rules

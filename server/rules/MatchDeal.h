@@ -13,10 +13,10 @@ struct Range {
 
 // The option table's ranges for the room figures.
 struct RoomRanges {
-    Range players;        // players shown in the room
-    Range cardsPerPlayer; // each simulated player plays this many cards
-    Range remainBingo;    // bingos left to be won at the start
-    Range reduceStart;    // uncalled balls at which the end countdown begins
+    Range players;         // players shown in the room
+    Range cardsPerPlayer;  // each simulated player plays this many cards
+    Range remainBingo;     // bingos left to be won at the start
+    Range reduceStart;     // uncalled balls at which the end countdown begins
 };
 
 struct MatchDeal {

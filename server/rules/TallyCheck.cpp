@@ -147,7 +147,8 @@ std::optional<TallyFault> CheckTally(const OpenMatch& match, const Tally& tally,
                                     uses[protocol::Wire(ItemType::InstantWin)] * DrawNumbers(cards, 1);
     const double factor = protocol::kBingoExpFactors[std::min<std::int64_t>(5, factorStep)];
     // Each card's experience is rounded after its factor: half a point a card at most.
-    double scoreCap = std::ceil((static_cast<double>(exp) * factor + 0.5 * cards) * (tally.isDoubleXp ? 2.0 : 1.0) * 1.4);
+    double scoreCap =
+        std::ceil((static_cast<double>(exp) * factor + 0.5 * cards) * (tally.isDoubleXp ? 2.0 : 1.0) * 1.4);
     if (static_cast<double>(tally.score) > scoreCap) return TallyFault::ScoreBeyondDaubs;
 
     std::set<std::int64_t> pieces;
@@ -163,4 +164,3 @@ std::optional<TallyFault> CheckTally(const OpenMatch& match, const Tally& tally,
 }
 
 }  // namespace server::rules
-

@@ -33,10 +33,10 @@ struct Tally {
 
 // Facts from the tables and the player's state that bound the tally.
 struct TallyContext {
-    double ballSeconds = 7.0;       // seconds between called balls; 0 leaves only the 75-ball bound
-    int itemKinds = 7;              // power-up ids are 1 to itemKinds
-    int countBonus = 0;             // experience cells of the puzzle played for
-    int maxPuzzle = 16;             // pieces of that puzzle
+    double ballSeconds = 7.0;         // seconds between called balls; 0 leaves only the 75-ball bound
+    int itemKinds = 7;                // power-up ids are 1 to itemKinds
+    int countBonus = 0;               // experience cells of the puzzle played for
+    int maxPuzzle = 16;               // pieces of that puzzle
     std::vector<int> unlockedPieces;  // pieces of it the player already holds
 };
 

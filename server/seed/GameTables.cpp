@@ -42,11 +42,13 @@ const GameTables& GameTables::Default() {
     return tables;
 }
 
-GameTables::GameTables(const SpecTables& spec) : _spec(spec), _levels([&] {
-    std::vector<rules::LevelStep> steps;
-    for (const auto& row : spec.Rows("exp")) steps.push_back({row.value("level", 0), row.value("total_exp", std::int64_t{0})});
-    return steps;
-}()) {
+GameTables::GameTables(const SpecTables& spec)
+    : _spec(spec), _levels([&] {
+          std::vector<rules::LevelStep> steps;
+          for (const auto& row : spec.Rows("exp"))
+              steps.push_back({row.value("level", 0), row.value("total_exp", std::int64_t{0})});
+          return steps;
+      }()) {
     auto range = [&](const char* min, const char* max) {
         return rules::Range{static_cast<int>(spec.OptionInt(min, 0)), static_cast<int>(spec.OptionInt(max, 0))};
     };
@@ -57,8 +59,8 @@ GameTables::GameTables(const SpecTables& spec) : _spec(spec), _levels([&] {
         _rankSteps.push_back({row.value("rid", 0), row.value("tier", 0), row.value("reward_tier", 0),
                               row.value("rank_percent", 100), Triples(row, 4)});
     for (const auto& row : spec.Rows("daily_mission"))
-        _missions.push_back({row.value("mid", 0), row.value("kind", ""), row.value("mission_goal", std::int64_t{0}),
-                             Triples(row, 3)});
+        _missions.push_back(
+            {row.value("mid", 0), row.value("kind", ""), row.value("mission_goal", std::int64_t{0}), Triples(row, 3)});
     for (const auto& row : spec.Rows("item")) {
         int iid = row.value("iid", 0);
         if (iid < 1) continue;
@@ -72,10 +74,14 @@ GameTables::GameTables(const SpecTables& spec) : _spec(spec), _levels([&] {
         _shopItems.push_back({row.value("sid", 0), row.value("reward_amount", std::int64_t{0}),
                               row.value("coin_price", std::int64_t{0})});
     for (const auto& row : spec.Rows("spin"))
-        _slots.push_back({row.value("sid", 0), row.value("spin_type", 0), row.value("spin_tier", 0),
-                          row.value("spin_no", 0), row.value("spin_price", std::int64_t{0}),
-                          {row.value("reward_type", 0), row.value("reward_index", 0), row.value("reward_amount", std::int64_t{0})},
-                          row.value("weight", std::int64_t{1})});
+        _slots.push_back(
+            {row.value("sid", 0),
+             row.value("spin_type", 0),
+             row.value("spin_tier", 0),
+             row.value("spin_no", 0),
+             row.value("spin_price", std::int64_t{0}),
+             {row.value("reward_type", 0), row.value("reward_index", 0), row.value("reward_amount", std::int64_t{0})},
+             row.value("weight", std::int64_t{1})});
     _coinTierLevels = IntList(spec.Option("SPIN_COIN_TIER_LEVELS"));
     _rewardTierLevels = IntList(spec.Option("RANK_REWARD_TIER_LEVELS"));
 }

@@ -12,7 +12,9 @@ namespace {
 nlohmann::json ToJson(const std::vector<VersionRow>& rows) {
     auto out = nlohmann::json::array();
     for (const auto& row : rows)
-        out.push_back({{"seq", row.seq}, {"table_name", row.tableName}, {"table_version", row.tableVersion},
+        out.push_back({{"seq", row.seq},
+                       {"table_name", row.tableName},
+                       {"table_version", row.tableVersion},
                        {"m_date", row.mDate}});
     return out;
 }
@@ -39,10 +41,11 @@ std::vector<VersionRow> Record(Store& store, std::int64_t nowUnix) {
             recorded.push_back({0, row.Text(0), static_cast<int>(row.Int(1)), row.Text(2), row.Text(3)});
         auto rows = AdvanceVersions(recorded, SpecTables::Default(), UtcText(nowUnix));
         for (const auto& row : rows)
-            tx.Exec("INSERT INTO spec_versions (table_name, table_version, content_hash, m_date) VALUES (?, ?, ?, ?) "
-                    "ON CONFLICT (table_name) DO UPDATE SET table_version = excluded.table_version, "
-                    "content_hash = excluded.content_hash, m_date = excluded.m_date",
-                    {row.tableName, row.tableVersion, row.contentHash, row.mDate});
+            tx.Exec(
+                "INSERT INTO spec_versions (table_name, table_version, content_hash, m_date) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (table_name) DO UPDATE SET table_version = excluded.table_version, "
+                "content_hash = excluded.content_hash, m_date = excluded.m_date",
+                {row.tableName, row.tableVersion, row.contentHash, row.mDate});
         tx.Commit();
         return rows;
     });

@@ -32,9 +32,10 @@ TEST(BingoProgram, HeadlessRunsTheAskedGameTimeAndKeepsEveryFileInTheDataDir) {
 TEST(BingoProgram, ScreenshotShowsTheTitleWithNoDisplay) {
     TempDir data;
     const auto png = data.Path() / "title.png";
-    auto run = RunProgram(bingo, {"--screenshot", png.string(), "--at", "2", "--size", "360x640", "--data-dir",
-                                  data.Path().string()},
-                          {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    auto run =
+        RunProgram(bingo,
+                   {"--screenshot", png.string(), "--at", "2", "--size", "360x640", "--data-dir", data.Path().string()},
+                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     SDL_Surface* image = IMG_Load(png.string().c_str());
     ASSERT_NE(image, nullptr) << IMG_GetError();
@@ -69,7 +70,8 @@ TEST(BingoProgram, AudioLibraryLinesGoToTheLogNotTheTerminal) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
     std::size_t said = 0;
-    for (auto at = run.output.find("no sound device"); at != std::string::npos; at = run.output.find("no sound device", at + 1))
+    for (auto at = run.output.find("no sound device"); at != std::string::npos;
+         at = run.output.find("no sound device", at + 1))
         ++said;
     EXPECT_LE(said, 1u) << run.output;
 }
@@ -89,11 +91,12 @@ TEST_P(BingoBadFlags, StopWithAClearMessage) {
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BingoBadFlags, testing::Values(
-    BadFlagCase{"size_not_a_size", {"--headless", "--size", "big"}, "WIDTHxHEIGHT"},
-    BadFlagCase{"size_too_small", {"--headless", "--size", "10x10"}, "WIDTHxHEIGHT"},
-    BadFlagCase{"unknown_flag", {"--fly"}, "--fly"},
-    BadFlagCase{"seconds_not_a_number", {"--headless", "--seconds", "soon"}, "--seconds"}),
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BingoBadFlags,
+    testing::Values(BadFlagCase{"size_not_a_size", {"--headless", "--size", "big"}, "WIDTHxHEIGHT"},
+                    BadFlagCase{"size_too_small", {"--headless", "--size", "10x10"}, "WIDTHxHEIGHT"},
+                    BadFlagCase{"unknown_flag", {"--fly"}, "--fly"},
+                    BadFlagCase{"seconds_not_a_number", {"--headless", "--seconds", "soon"}, "--seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BingoProgram, HelpDescribesEveryFlag) {

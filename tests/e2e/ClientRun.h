@@ -127,7 +127,7 @@ public:
             return false;
         if (!Tap("UICanvas/SocialButton")) return false;
         if (!FramesUntil([this] { return TopPopup() == PopupType::PopupSignInName; })) return false;
-        Frames(20);   // the dialog's open animation
+        Frames(20);  // the dialog's open animation
         Type(name);
         if (!TapInPopup("Panel/BtnOk")) return false;
         return FramesUntil([this] { return InLobby(); });

@@ -96,11 +96,10 @@ TEST_P(DamagedSecret, IsRefusedNamingTheFileAndKept) {
     EXPECT_EQ(ReadAll(file), junk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedSecret, testing::Values("token-pepper", "receipt-key"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSecret, testing::Values("token-pepper", "receipt-key"), [](const auto& info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "tests/e2e/ClientRun.h"
-#include "tests/server/harness/ServerProcess.h"
 #include "tests/kit/TempDir.h"
+#include "tests/server/harness/ServerProcess.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     auto& engine = *client.engine;
 
     // The title with the version asked and the answers held back: the sync's first line.
-    for (int i = 0; i < 400 && !(client.Title() && !SceneControlManager::Instance().IsSwitching()); ++i) engine.StepFrames(1);
+    for (int i = 0; i < 400 && !(client.Title() && !SceneControlManager::Instance().IsSwitching()); ++i)
+        engine.StepFrames(1);
     engine.StepFrames(30);
     if (!Save(engine, *renderer.Value(), outDir + "/title-sync.png")) return 1;
     if (!client.SignInAsGuest()) {

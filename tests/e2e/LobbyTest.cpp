@@ -2,8 +2,8 @@
 #include "client/lobby/PuzzlePopups.h"
 #include "client/net/NetRequestsMatch.h"
 #include "tests/e2e/ClientRun.h"
-#include "tests/server/harness/ServerProcess.h"
 #include "tests/kit/TempDir.h"
+#include "tests/server/harness/ServerProcess.h"
 
 namespace {
 
@@ -21,9 +21,11 @@ class Lobby : public testing::Test {
 protected:
     void SetUp() override {
         auto env = DefaultServerEnv();
-        env["BINGO_BALL_SECONDS"] = "0.001";   // a settlement soon after the start is a whole match
-        server = std::make_unique<ServerProcess>("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path() / "server", env);
-        client = std::make_unique<ClientRun>(dir.Path() / "client", "http://127.0.0.1:" + std::to_string(server->Port()));
+        env["BINGO_BALL_SECONDS"] = "0.001";  // a settlement soon after the start is a whole match
+        server =
+            std::make_unique<ServerProcess>("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path() / "server", env);
+        client =
+            std::make_unique<ClientRun>(dir.Path() / "client", "http://127.0.0.1:" + std::to_string(server->Port()));
         ASSERT_TRUE(client->SignInAsGuest());
         client->Frames(5);
     }
@@ -61,7 +63,7 @@ TEST_F(Lobby, ItsCountersFollowTheSettlementOfAMatch) {
     ASSERT_FALSE(start.data.user_item.empty());
     const int used = start.data.user_item.front().item_idx;
     const int ownedBefore = client->player->GetItemCount(used);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));   // the server's balls are called
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the server's balls are called
     ReqPacketGameEnd tally;
     tally.game_key = start.data.game_key;
     tally.score = 40;
@@ -105,7 +107,7 @@ TEST_F(Lobby, ACompletePuzzleIsClaimedOnceHoweverOftenThePressComes) {
     client->Frames(30);
     ASSERT_TRUE(popup->claimButton->IsInteractable());
     for (int i = 0; i < 3; ++i) client->TapInPopup("Panel/BtnClaim");
-    popup->OnClickClaim();   // a press the button's state cannot stop
+    popup->OnClickClaim();  // a press the button's state cannot stop
     ASSERT_TRUE(client->FramesUntil([&] { return !popup->Claiming(); }));
     client->Frames(5);
     EXPECT_EQ(Count(server->AccessLogSoFar(), "/api/v1/game/puzzle_claim"), 1);

@@ -36,7 +36,8 @@ std::map<std::string, std::string> VirtualClockEnv() {
 class WholeMatch : public PlayFixture, public testing::WithParamInterface<MatchCase> {
 protected:
     void SetUp() override {
-        server = std::make_unique<ServerProcess>("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path(), VirtualClockEnv());
+        server = std::make_unique<ServerProcess>("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path(),
+                                                 VirtualClockEnv());
         Open("http://127.0.0.1:" + std::to_string(server->Port()));
         bool signedIn = false;
         NetRequestUserLogin::Request(1, "", "", [&](const ResPacketUserLogin& res) {
@@ -84,7 +85,7 @@ TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
     const auto& c = GetParam();
     OpenMatch(c.cards);
     ASSERT_TRUE(FramesUntil([this] { return UIManager::Instance().IsLoadingShown(); }, 100));
-    const double startedAt = engine::Time::UnscaledTime();   // the start request is out
+    const double startedAt = engine::Time::UnscaledTime();  // the start request is out
     const auto realStart = std::chrono::steady_clock::now();
     AwaitAnswers();
     ASSERT_TRUE(match.gameStartInfo);
@@ -108,7 +109,7 @@ TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
         exp += record->result.cardExp;
     }
     if (c.daubs == Daubs::None) {
-        EXPECT_EQ(checks, 0);   // items may daub a number or two, but not one touch did
+        EXPECT_EQ(checks, 0);  // items may daub a number or two, but not one touch did
         EXPECT_GT(misses, 0);
         EXPECT_EQ(Gauge().Level(), 0);
     } else {
@@ -135,8 +136,8 @@ TEST_P(WholeMatch, PlaysFromTheStartAnswerToTheResultRecords) {
     NetRequestGameEnd::Request(request, [&](const ResPacketGameEnd& res) { code = res.code; });
     AwaitAnswers();
     EXPECT_EQ(code, 0) << "score " << tally.score << ", marks " << tally.resultTotalmarkingCount << ", bingos "
-                       << tally.resultTotalBingoCount << ", items " << tally.usedItemIndexList.size()
-                       << ", coins " << match.addCoin << ", after " << virtualTime.count() << " s";
+                       << tally.resultTotalBingoCount << ", items " << tally.usedItemIndexList.size() << ", coins "
+                       << match.addCoin << ", after " << virtualTime.count() << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, WholeMatch,

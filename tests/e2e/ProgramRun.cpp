@@ -24,8 +24,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         if (eq != std::string::npos) env[text.substr(0, eq)] = text.substr(eq + 1);
     }
     for (const auto& [name, value] : environment) {
-        if (value.empty()) env.erase(name);
-        else env[name] = value;
+        if (value.empty())
+            env.erase(name);
+        else
+            env[name] = value;
     }
     std::vector<std::string> envText;
     for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
@@ -58,7 +60,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     char buffer[4096];
     bool timedOut = false;
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
@@ -68,7 +71,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
             kill(pid, SIGTERM);
         }
         pollfd pfd{fds[0], POLLIN, 0};
-        const int waitMs = stopWhen ? std::min<int>(100, static_cast<int>(left.count())) : static_cast<int>(left.count());
+        const int waitMs =
+            stopWhen ? std::min<int>(100, static_cast<int>(left.count())) : static_cast<int>(left.count());
         if (poll(&pfd, 1, waitMs) <= 0) continue;
         const ssize_t got = read(fds[0], buffer, sizeof buffer);
         if (got <= 0) break;

@@ -8,8 +8,8 @@
 // A finished run of a program: its exit code and everything it wrote.
 struct ProgramResult {
     int exitCode = -1;
-    std::string output;   // stdout and stderr together
-    bool stoppedWhenAsked = false;   // stopWhen held while the program still ran
+    std::string output;             // stdout and stderr together
+    bool stoppedWhenAsked = false;  // stopWhen held while the program still ran
 };
 
 // Runs `program` with `args` to its end, with the environment changes given (an empty value
@@ -19,4 +19,3 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = 60,
                          const std::function<bool()>& stopWhen = {});
-

@@ -5,8 +5,8 @@
 
 #include "tests/client/net/LoopbackServer.h"
 #include "tests/e2e/ClientRun.h"
-#include "tests/server/harness/ServerProcess.h"
 #include "tests/kit/TempDir.h"
+#include "tests/server/harness/ServerProcess.h"
 
 namespace {
 
@@ -75,13 +75,14 @@ TEST_F(TitleChain, AWarmCacheFetchesOnlyTheTableTheServerChanged) {
     EXPECT_EQ(Count(log, "/api/v1/spec/get_spec_all_data"), 0);
     EXPECT_EQ(Count(log, "/api/v1/spec/get_spec_data "), 1);
     EXPECT_FALSE(client->spec->data.specItem.empty());
-    EXPECT_FALSE(client->spec->data.specPuzzle.empty());   // kept from the cache
+    EXPECT_FALSE(client->spec->data.specPuzzle.empty());  // kept from the cache
 }
 
 TEST_F(TitleChain, AServerDownAtStartShowsTheNoticeAndTheTitleRecoversOnceItIsUp) {
     auto client = std::make_unique<ClientRun>(dir.Path() / "client", "http://127.0.0.1:1");
     auto noticeUp = [&] {
-        return client->TopPopup() == PopupType::PopupNetworkDisconnected && !SceneControlManager::Instance().IsSwitching();
+        return client->TopPopup() == PopupType::PopupNetworkDisconnected &&
+               !SceneControlManager::Instance().IsSwitching();
     };
     ASSERT_TRUE(client->FramesUntil(noticeUp));
     // Still down: the notice's OK starts the title over, which finds it down again.
@@ -118,7 +119,8 @@ TEST_F(TitleChain, AGuestAndEachNameArePlayersOfTheirOwn) {
     {
         // The named account is remembered: the button says so and signs in without the dialog.
         auto client = Client();
-        ASSERT_TRUE(client->FramesUntil([&] { return client->Title() && !SceneControlManager::Instance().IsSwitching(); }));
+        ASSERT_TRUE(
+            client->FramesUntil([&] { return client->Title() && !SceneControlManager::Instance().IsSwitching(); }));
         client->Frames(5);
         EXPECT_EQ(client->Title()->socialButtonText->text, SceneTitle::signedInLabel);
         EXPECT_FALSE(client->engine->Find("UICanvas/GuestButton"));

@@ -7,7 +7,9 @@
 namespace engine::test {
 namespace {
 
-struct BallArgs { int number; };
+struct BallArgs {
+    int number;
+};
 
 class Board : public Component {
 public:
@@ -29,7 +31,7 @@ TEST_F(Events, SubscribingTheSameHandlerAgainReplacesIt) {
     ballGenerated.Subscribe(&board, &Board::OnBall);
     ballGenerated.Subscribe(&board, &Board::OnBall);
     auto& other = engine.ActiveScene().CreateObject("Other").AddComponent<LobbyBoard>();
-    ballGenerated.Subscribe(&other, &Board::OnBall);   // a handler inherited from a base class
+    ballGenerated.Subscribe(&other, &Board::OnBall);  // a handler inherited from a base class
     ballGenerated.Raise(source, {12});
     EXPECT_EQ(board.called, std::vector<int>{12});
     EXPECT_EQ(other.called, std::vector<int>{12});
@@ -59,7 +61,7 @@ TEST_F(Events, HandlersMayUnsubscribeDuringRaise) {
     ballGenerated.Subscribe(&owner, "a", [&](Object&, const BallArgs&) {
         ++calls;
         ballGenerated.Unsubscribe(&owner, "a");
-        ballGenerated.Unsubscribe(&owner, "b");   // removed before its turn: not called
+        ballGenerated.Unsubscribe(&owner, "b");  // removed before its turn: not called
     });
     ballGenerated.Subscribe(&owner, "b", [&](Object&, const BallArgs&) { calls += 100; });
     ballGenerated.Raise(source, {1});
@@ -71,7 +73,7 @@ TEST_F(Events, DestroyedOwnersAreSkipped) {
     ballGenerated.Subscribe(&board, &Board::OnBall);
     Destroy(board.GetGameObject());
     engine.Tick(0.02f);
-    ballGenerated.Raise(source, {5});   // would touch freed memory if it were called
+    ballGenerated.Raise(source, {5});  // would touch freed memory if it were called
     EXPECT_EQ(ballGenerated.Count(), 0);
 }
 

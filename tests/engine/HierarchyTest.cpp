@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "Probe.h"
 #include "tests/kit/LogCapture.h"
 
 namespace engine::test {
@@ -10,7 +10,7 @@ namespace {
 
 class Hierarchy : public testing::Test {
 protected:
-    Log log;   // outlives the engine, whose teardown still writes to it
+    Log log;  // outlives the engine, whose teardown still writes to it
     Engine engine;
     GameObject& canvas = engine.ActiveScene().CreateObject("PopupCanvas");
     GameObject& popup = canvas.AddChild("PopupGameStart");
@@ -24,8 +24,8 @@ TEST_F(Hierarchy, FindsByNamePathFromTheSceneOrAnObject) {
     EXPECT_EQ(canvas.Find("PopupGameStart/BtnClose"), &close);
     EXPECT_EQ(engine.Find("PopupCanvas/PopupGameStart/BtnMissing"), nullptr);
     EXPECT_EQ(engine.Find("/PopupCanvas/PopupGameStart"), &popup);
-    EXPECT_EQ(engine.Find("PopupGameStart/BtnStart"), nullptr);   // a path starts at a root
-    EXPECT_EQ(engine.Find("BtnClose"), &close);                    // a bare name at any depth
+    EXPECT_EQ(engine.Find("PopupGameStart/BtnStart"), nullptr);  // a path starts at a root
+    EXPECT_EQ(engine.Find("BtnClose"), &close);                  // a bare name at any depth
     EXPECT_EQ(start.Path(), "PopupCanvas/PopupGameStart/BtnStart");
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/InvokeScheduler.h"
-#include "Probe.h"
 
 namespace engine::test {
 namespace {
@@ -13,7 +13,7 @@ protected:
     Engine engine;
     GameObject& object = engine.ActiveScene().CreateObject("Source");
     Host& host = object.AddComponent<Host>();
-    std::vector<int> calls;   // frames of the calls
+    std::vector<int> calls;  // frames of the calls
     std::function<void()> Record() {
         return [this] { calls.push_back(Time::FrameCount()); };
     }
@@ -21,7 +21,7 @@ protected:
 
 TEST_F(Invokes, DelayedCallRunsOnceOnTheFrameTheDelayIsReached) {
     host.Invoke(Record(), 1);
-    host.Invoke(Record(), 0);   // a zero delay still waits for the next frame
+    host.Invoke(Record(), 0);  // a zero delay still waits for the next frame
     engine.StepFrames(200);
     EXPECT_EQ(calls, (std::vector<int>{1, 50}));
 }
@@ -37,7 +37,7 @@ TEST_F(Invokes, RepeatingCallKeepsItsPeriodFromTheFirstDueTime) {
 TEST_F(Invokes, CancelByKeyLeavesTheOthers) {
     host.InvokeRepeating(Record(), 0, 0.1f, "fast");
     host.Invoke([this] { calls.push_back(-1); }, 0.5f, "slow");
-    engine.StepFrames(10);   // due at 0, 0.1, 0.2 s: frames 1, 5, 10
+    engine.StepFrames(10);  // due at 0, 0.1, 0.2 s: frames 1, 5, 10
     host.CancelInvoke("fast");
     EXPECT_FALSE(host.IsInvoking("fast"));
     EXPECT_TRUE(host.IsInvoking("slow"));
@@ -62,7 +62,11 @@ TEST_F(Invokes, CancelAllAndDeactivationStopEverything) {
 
 TEST_F(Invokes, ACallMayCancelItself) {
     int count = 0;
-    host.InvokeRepeating([&] { if (++count == 3) host.CancelInvoke("self"); }, 0, 0.02f, "self");
+    host.InvokeRepeating(
+        [&] {
+            if (++count == 3) host.CancelInvoke("self");
+        },
+        0, 0.02f, "self");
     engine.StepFrames(10);
     EXPECT_EQ(count, 3);
 }

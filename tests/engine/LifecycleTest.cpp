@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/base/Handle.h"
-#include "Probe.h"
 #include "tests/kit/LogCapture.h"
 
 namespace engine::test {
@@ -13,7 +13,7 @@ namespace {
 
 class Lifecycle : public testing::Test {
 protected:
-    Log log;   // outlives the engine, whose teardown still writes to it
+    Log log;  // outlives the engine, whose teardown still writes to it
     Engine engine;
     GameObject& Make(const std::string& name, bool logUpdates = false) {
         auto& o = engine.ActiveScene().CreateObject(name);
@@ -29,7 +29,7 @@ TEST_F(Lifecycle, RunsEachStepInOrderOverTheObjectsLife) {
     a.SetActive(false);
     a.SetActive(true);
     Destroy(a);
-    EXPECT_EQ(log.back(), "A.OnEnable");   // destruction waits for the end of the frame
+    EXPECT_EQ(log.back(), "A.OnEnable");  // destruction waits for the end of the frame
     engine.Tick(0.02f);
     EXPECT_EQ(log, (Log{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnEnable",
                         "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
@@ -67,9 +67,9 @@ TEST_F(Lifecycle, ObjectDestroyedDuringUpdateLivesToTheEndOfThatFrame) {
     spawner.AddComponent<Spawner>(log, 3, Handle<GameObject>(victim));
     Handle<GameObject> handle(victim);
     Handle<Probe> probe(victim.GetComponent<Probe>());
-    engine.Tick(0.02f);   // frame 2: the spawner starts
+    engine.Tick(0.02f);  // frame 2: the spawner starts
     log.clear();
-    engine.Tick(0.02f);   // frame 3: it destroys the victim
+    engine.Tick(0.02f);  // frame 3: it destroys the victim
     EXPECT_EQ(log, (Log{"V.Update", "Spawner.Update", "B.Awake", "B.OnEnable", "V.LateUpdate", "V.OnDisable",
                         "V.OnDestroy"}));
     EXPECT_FALSE(handle);
@@ -91,7 +91,7 @@ TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
     auto& a = Make("A");
     Handle<Probe> probe(a.GetComponent<Probe>());
     Destroy(*a.GetComponent<Probe>());
-    EXPECT_EQ(a.GetComponent<Probe>(), nullptr);   // already hidden from lookups
+    EXPECT_EQ(a.GetComponent<Probe>(), nullptr);  // already hidden from lookups
     EXPECT_TRUE(probe);
     engine.Tick(0.02f);
     EXPECT_FALSE(probe);
@@ -137,10 +137,10 @@ private:
 
 TEST_F(Lifecycle, TemplateComponentsWakeAfterTheWholeBuild) {
     Template popup{"Popup", [this](GameObject& root) {
-        root.AddComponent<Wired>(log).value = 1;
-        root.AddChild("Button").AddComponent<Wired>(log).value = 2;
-        log.push_back("built");
-    }};
+                       root.AddComponent<Wired>(log).value = 1;
+                       root.AddChild("Button").AddComponent<Wired>(log).value = 2;
+                       log.push_back("built");
+                   }};
     auto& parent = engine.ActiveScene().CreateObject("Canvas");
     GameObject& made = Instantiate(popup, &parent);
     EXPECT_EQ(log, (Log{"built", "Awake Popup sees 1", "Awake Button sees 2"}));
@@ -150,7 +150,10 @@ TEST_F(Lifecycle, TemplateComponentsWakeAfterTheWholeBuild) {
 
 class Thrower : public Component {
 public:
-    void Update() override { ++calls; throw std::runtime_error("boom"); }
+    void Update() override {
+        ++calls;
+        throw std::runtime_error("boom");
+    }
     int calls = 0;
 };
 

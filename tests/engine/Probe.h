@@ -12,13 +12,19 @@ using Log = std::vector<std::string>;
 
 class Probe : public Component {
 public:
-    Probe(Log& log, std::string name, bool logUpdates = false) : _log(log), _name(std::move(name)), _logUpdates(logUpdates) {}
+    Probe(Log& log, std::string name, bool logUpdates = false)
+        : _log(log), _name(std::move(name)), _logUpdates(logUpdates) {}
 
     void Awake() override { Write("Awake"); }
     void OnEnable() override { Write("OnEnable"); }
     void Start() override { Write("Start"); }
-    void Update() override { if (_logUpdates) Write("Update"); ++updates; }
-    void LateUpdate() override { if (_logUpdates) Write("LateUpdate"); }
+    void Update() override {
+        if (_logUpdates) Write("Update");
+        ++updates;
+    }
+    void LateUpdate() override {
+        if (_logUpdates) Write("LateUpdate");
+    }
     void OnDisable() override { Write("OnDisable"); }
     void OnDestroy() override { Write("OnDestroy"); }
 

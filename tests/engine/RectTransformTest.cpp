@@ -9,7 +9,7 @@ namespace {
 struct LayoutCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
-    Rect expected;   // output pixels inside a 1000 x 800 screen
+    Rect expected;  // output pixels inside a 1000 x 800 screen
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -32,14 +32,22 @@ TEST_P(Layout, PlacesTheRectangleInOutputPixels) {
 }
 
 // Local values are y-up: anchor (0,0) is the bottom-left corner and +y moves up.
-INSTANTIATE_TEST_SUITE_P(Anchors, Layout, testing::Values(
-    LayoutCase{"centre_point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 375, 100, 50}},
-    LayoutCase{"centre_moved_up_right", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {100, 50}, {550, 275, 100, 50}},
-    LayoutCase{"bottom_left_corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 730, 100, 50}},
-    LayoutCase{"top_right_corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {890, 10, 100, 50}},
-    LayoutCase{"full_stretch_with_margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 980, 760}},
-    LayoutCase{"top_bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {0, 0, 1000, 100}},
-    LayoutCase{"left_column_half_height", {0, 0.25f}, {0, 0.75f}, {0, 0.5f}, {5, 0}, {200, 0}, {5, 200, 200, 400}}),
+INSTANTIATE_TEST_SUITE_P(
+    Anchors, Layout,
+    testing::Values(
+        LayoutCase{"centre_point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {450, 375, 100, 50}},
+        LayoutCase{"centre_moved_up_right",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {100, 100},
+                   {100, 50},
+                   {550, 275, 100, 50}},
+        LayoutCase{"bottom_left_corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 730, 100, 50}},
+        LayoutCase{"top_right_corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {890, 10, 100, 50}},
+        LayoutCase{"full_stretch_with_margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 980, 760}},
+        LayoutCase{"top_bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {0, 0, 1000, 100}},
+        LayoutCase{"left_column_half_height", {0, 0.25f}, {0, 0.75f}, {0, 0.5f}, {5, 0}, {200, 0}, {5, 200, 200, 400}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Transforms : public testing::Test {
@@ -56,7 +64,7 @@ protected:
 
 TEST_F(Transforms, ChildAnchorsFollowTheParentRectangle) {
     auto& rt = child.GetTransform();
-    rt.SetAnchors({0, 0}, {1, 0});   // stretched along the parent's bottom edge
+    rt.SetAnchors({0, 0}, {1, 0});  // stretched along the parent's bottom edge
     rt.SetPivot({0.5f, 0});
     rt.SetSizeDelta({-40, 30});
     EXPECT_EQ(rt.Size(), (Vec2{360, 30}));
@@ -73,7 +81,7 @@ TEST_F(Transforms, ScaleAndRotationCarryDownTheTree) {
     EXPECT_EQ(child.GetTransform().WorldRect(), (Rect{500, 300, 200, 200}));
 
     parent.GetTransform().SetLocalScale(1);
-    parent.GetTransform().SetLocalRotation(90);   // counter-clockwise: +x now points up the screen
+    parent.GetTransform().SetLocalRotation(90);  // counter-clockwise: +x now points up the screen
     Vec2 p = child.GetTransform().WorldPosition();
     EXPECT_NEAR(p.x, 500, 1e-3);
     EXPECT_NEAR(p.y, 350, 1e-3);
@@ -83,7 +91,7 @@ TEST_F(Transforms, ScaleAndRotationCarryDownTheTree) {
 TEST_F(Transforms, HitTestsAndWorldPositionsRoundTripThroughRotation) {
     auto& rt = child.GetTransform();
     rt.SetSizeDelta({200, 20});
-    rt.SetLocalRotation(90);   // a vertical bar 20 wide, 200 tall at the centre
+    rt.SetLocalRotation(90);  // a vertical bar 20 wide, 200 tall at the centre
     EXPECT_TRUE(rt.ContainsWorldPoint({505, 320}));
     EXPECT_FALSE(rt.ContainsWorldPoint({560, 400}));
     Vec2 local = rt.WorldToLocal({500, 300});

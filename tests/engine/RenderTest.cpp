@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/InputHandler.h"
 #include "engine/RenderContext.h"
-#include "Probe.h"
 #include "tests/kit/FakeRenderer.h"
 
 namespace engine::test {
@@ -30,9 +30,9 @@ private:
 
 class Drawing : public testing::Test {
 protected:
-    Log log;   // outlives the engine, whose teardown still writes to it
+    Log log;  // outlives the engine, whose teardown still writes to it
     Engine engine;
-    testkit::FakeRenderer renderer{{1000, 800}};   // the draw hooks below write into the log
+    testkit::FakeRenderer renderer{{1000, 800}};  // the draw hooks below write into the log
     GameObject& Node(GameObject* parent, const std::string& name) {
         auto& o = parent ? parent->AddChild(name) : engine.ActiveScene().CreateObject(name);
         o.AddComponent<Drawn>(log);
@@ -58,13 +58,13 @@ TEST_F(Drawing, RootsFollowSortingOrderAndOverridesAreLiftedOut) {
     popups.SetSortingOrder(10, false);
     auto& scene = Node(nullptr, "Scene");
     auto& counters = Node(&scene, "Counters");
-    counters.SetSortingOrder(11, true);   // drawn above the popups though it lives in the scene
+    counters.SetSortingOrder(11, true);  // drawn above the popups though it lives in the scene
     Node(&scene, "Board");
     auto& kept = Node(nullptr, "Services");
     engine.DontDestroyOnLoad(kept);
     engine.Render(renderer);
-    EXPECT_EQ(log, (Log{"Scene@1.00", "Board@1.00", "/Board", "/Scene", "Services@1.00", "/Services",
-                        "Popups@1.00", "/Popups", "Counters@1.00", "/Counters"}));
+    EXPECT_EQ(log, (Log{"Scene@1.00", "Board@1.00", "/Board", "/Scene", "Services@1.00", "/Services", "Popups@1.00",
+                        "/Popups", "Counters@1.00", "/Counters"}));
 }
 
 TEST_F(Drawing, RenderAlphaMultipliesDownTheTreeAndIntoLiftedObjects) {

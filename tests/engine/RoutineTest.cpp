@@ -3,12 +3,12 @@
 #include <array>
 #include <stdexcept>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Tweens.h"
-#include "Probe.h"
 #include "tests/kit/LogCapture.h"
 
 namespace engine::test {
@@ -25,12 +25,17 @@ public:
     Engine engine;
     GameObject& object = engine.ActiveScene().CreateObject("Host");
     Host& host = object.AddComponent<Host>();
-    std::vector<int> frames;   // frame numbers at which routines reached their marks
+    std::vector<int> frames;  // frame numbers at which routines reached their marks
 
     void Mark() { frames.push_back(Time::FrameCount()); }
 };
 
-struct WaitCase { const char* name; float seconds; int startFrame; int expectedFrame; };
+struct WaitCase {
+    const char* name;
+    float seconds;
+    int startFrame;
+    int expectedFrame;
+};
 
 void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
 
@@ -49,14 +54,13 @@ TEST_P(WaitSecondsTiming, ResumesOnTheFirstFrameThatReachesTheTime) {
     EXPECT_EQ(frames, std::vector<int>{c.expectedFrame});
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, WaitSecondsTiming, testing::Values(
-    WaitCase{"seven_seconds_from_the_start", 7, 0, 350},
-    WaitCase{"seven_seconds_from_frame_10", 7, 10, 360},
-    WaitCase{"ball_interval_plus_tick", 7.1f, 0, 355},
-    WaitCase{"one_frame", 0.02f, 0, 1},
-    WaitCase{"zero_waits_a_frame", 0, 5, 6},
-    WaitCase{"between_frames_rounds_up", 0.03f, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, WaitSecondsTiming,
+                         testing::Values(WaitCase{"seven_seconds_from_the_start", 7, 0, 350},
+                                         WaitCase{"seven_seconds_from_frame_10", 7, 10, 360},
+                                         WaitCase{"ball_interval_plus_tick", 7.1f, 0, 355},
+                                         WaitCase{"one_frame", 0.02f, 0, 1}, WaitCase{"zero_waits_a_frame", 0, 5, 6},
+                                         WaitCase{"between_frames_rounds_up", 0.03f, 0, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Routines, ConsecutiveWaitsAddUpWithoutDrift) {
     host.StartRoutine([](Routines* t) -> Routine {
@@ -114,7 +118,7 @@ TEST_F(Routines, WaitUntilResumesOnTheFrameThePredicateHolds) {
     host.StartRoutine([](Routines* t, bool* flag) -> Routine {
         co_await WaitUntil{[flag] { return *flag; }};
         t->Mark();
-        co_await WaitUntil{[] { return true; }};   // already true: no wait
+        co_await WaitUntil{[] { return true; }};  // already true: no wait
         t->Mark();
     }(this, &open));
     engine.StepFrames(10);
@@ -137,7 +141,7 @@ TEST_F(Routines, WaitRoutineNestsAndResumesWhenTheInnerOneEnds) {
             t2->Mark();
         }(t, inner)};
         t->Mark();
-        co_await WaitRoutine{inner(t, 0)};   // a nested routine still waits its frame
+        co_await WaitRoutine{inner(t, 0)};  // a nested routine still waits its frame
         t->Mark();
     }(this, inner));
     engine.StepFrames(200);
@@ -197,7 +201,7 @@ TEST_F(Routines, StopWhenTheObjectIsDisabledOrDestroyed) {
     object.SetActive(false);
     EXPECT_TRUE(freedByDisable);
     Destroy(other);
-    EXPECT_FALSE(freedByDestroy);   // destruction waits for the end of the frame
+    EXPECT_FALSE(freedByDestroy);  // destruction waits for the end of the frame
     engine.Tick(0.02f);
     EXPECT_TRUE(freedByDestroy);
     object.SetActive(true);
@@ -229,7 +233,7 @@ TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectStopsCleanly) {
     host.StartRoutine([](GameObject* o, Routines* t, bool* f) -> Routine {
         FrameGuard guard{f};
         co_await NextFrame{};
-        o->SetActive(false);   // stops this very routine while it runs
+        o->SetActive(false);  // stops this very routine while it runs
         t->Mark();
         co_await NextFrame{};
         t->Mark();
@@ -241,8 +245,14 @@ TEST_F(Routines, RoutineThatDeactivatesItsOwnObjectStopsCleanly) {
 
 TEST_F(Routines, TimeScaleSlowsGameTimeWaitsButNotRealtimeOnes) {
     engine.SetTimeScale(0.5f);
-    host.StartRoutine([](Routines* t) -> Routine { co_await WaitSeconds{1}; t->Mark(); }(this));
-    host.StartRoutine([](Routines* t) -> Routine { co_await WaitSecondsRealtime{1}; t->Mark(); }(this));
+    host.StartRoutine([](Routines* t) -> Routine {
+        co_await WaitSeconds{1};
+        t->Mark();
+    }(this));
+    host.StartRoutine([](Routines* t) -> Routine {
+        co_await WaitSecondsRealtime{1};
+        t->Mark();
+    }(this));
     engine.StepFrames(120);
     EXPECT_EQ(frames, (std::vector<int>{50, 100}));
     EXPECT_DOUBLE_EQ(Time::GameTime(), 1.2);
@@ -283,12 +293,12 @@ TEST_F(Routines, StoppingOneOwnerLeavesTheInterleavedRoutinesOfOthersRunning) {
     std::array<int, 3> ticks{};
     for (int round = 0; round < 4; ++round)
         for (std::size_t h = 0; h < hosts.size(); ++h)
-            hosts[h]->StartRoutine(round % 2 ? CountOneFrame(&ticks[h])
+            hosts[h]->StartRoutine(round % 2    ? CountOneFrame(&ticks[h])
                                    : round == 2 ? CountNested(&ticks[h])
                                                 : CountFrames(&ticks[h]));
-    engine.StepFrames(2);   // the one-frame routines have ended
+    engine.StepFrames(2);  // the one-frame routines have ended
     for (std::size_t h = 0; h < hosts.size(); ++h) hosts[h]->StartRoutine(CountFrames(&ticks[h]));
-    ASSERT_EQ(engine.Routines().Count(), 12u);   // per owner: two counters, a nesting one and its inner one
+    ASSERT_EQ(engine.Routines().Count(), 12u);  // per owner: two counters, a nesting one and its inner one
     auto ticked = [&](auto step) {
         auto before = ticks;
         step();
@@ -299,11 +309,11 @@ TEST_F(Routines, StoppingOneOwnerLeavesTheInterleavedRoutinesOfOthersRunning) {
     EXPECT_EQ(engine.Routines().Count(), 8u);
     EXPECT_EQ(ticked([&] { engine.StepFrames(5); }), (std::array<int, 3>{15, 0, 15}));
 
-    object.SetActive(false);   // the first owner's, stopped by its OnDisable
+    object.SetActive(false);  // the first owner's, stopped by its OnDisable
     EXPECT_EQ(engine.Routines().Count(), 4u);
     EXPECT_EQ(ticked([&] { engine.StepFrames(5); }), (std::array<int, 3>{0, 0, 15}));
 
-    hosts[1]->StartRoutine(CountFrames(&ticks[1]));   // a stopped owner starts afresh
+    hosts[1]->StartRoutine(CountFrames(&ticks[1]));  // a stopped owner starts afresh
     EXPECT_EQ(ticked([&] { engine.StepFrames(5); }), (std::array<int, 3>{0, 5, 15}));
 }
 
@@ -325,7 +335,10 @@ TEST(RoutineFrames, RunningRoutinesAreFreedWithTheEngine) {
 TEST_F(Routines, InactiveComponentCannotStartARoutine) {
     testkit::LogCapture capture;
     object.SetActive(false);
-    RoutineId id = host.StartRoutine([](Routines* t) -> Routine { t->Mark(); co_return; }(this));
+    RoutineId id = host.StartRoutine([](Routines* t) -> Routine {
+        t->Mark();
+        co_return;
+    }(this));
     EXPECT_FALSE(id);
     EXPECT_TRUE(frames.empty());
 }

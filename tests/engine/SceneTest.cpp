@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "Probe.h"
 #include "tests/kit/LogCapture.h"
 
 namespace engine::test {
@@ -11,13 +11,12 @@ namespace {
 
 class Scenes : public testing::Test {
 protected:
-    Log log;   // outlives the engine, whose teardown still writes to it
+    Log log;  // outlives the engine, whose teardown still writes to it
     Engine engine;
 
     void SetUp() override {
-        engine.RegisterScene("Title", [this](Scene& s) {
-            s.CreateObject("TitleRoot").AddComponent<Probe>(log, "Title");
-        });
+        engine.RegisterScene("Title",
+                             [this](Scene& s) { s.CreateObject("TitleRoot").AddComponent<Probe>(log, "Title"); });
         engine.RegisterScene("Lobby", [this](Scene& s) {
             auto& root = s.CreateObject("UICanvas");
             root.AddChild("Coins").AddComponent<Probe>(log, "Lobby");
@@ -44,7 +43,7 @@ TEST_F(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObjects) 
     log.clear();
 
     engine.LoadScene("Lobby");
-    EXPECT_NE(engine.Find("TitleRoot"), nullptr);   // still there during this frame
+    EXPECT_NE(engine.Find("TitleRoot"), nullptr);  // still there during this frame
     engine.Tick(0.02f);
     EXPECT_EQ(log, (Log{"Title.Start", "Title.OnDisable", "Title.OnDestroy", "Lobby.Awake", "Lobby.OnEnable"}));
     EXPECT_EQ(engine.Find("TitleRoot"), nullptr);
@@ -62,12 +61,12 @@ TEST_F(Scenes, AsyncLoadBuildsOverFramesAndWaitsForActivation) {
     SceneLoad load = engine.LoadSceneAsync("BingoGame");
     load.SetAllowSceneActivation(false);
     EXPECT_FLOAT_EQ(load.Progress(), 0);
-    engine.Tick(0.02f);   // the build begins at the end of this frame with its first object
+    engine.Tick(0.02f);  // the build begins at the end of this frame with its first object
     EXPECT_FLOAT_EQ(load.Progress(), 0.9f * 0.25f);
     engine.StepFrames(10);
     EXPECT_FLOAT_EQ(load.Progress(), 0.9f);
     EXPECT_FALSE(load.IsDone());
-    EXPECT_TRUE(log.empty());   // built but inactive: nothing woke, the title still runs
+    EXPECT_TRUE(log.empty());  // built but inactive: nothing woke, the title still runs
     EXPECT_EQ(engine.ActiveScene().Name(), "Title");
     EXPECT_EQ(engine.Find("Card0"), nullptr);
 
@@ -93,7 +92,7 @@ TEST(SceneShutdown, AnEngineStoppedDuringAnAsyncLoadFreesEverything) {
         engine.LoadSceneAsync("Slow");
         engine.StepFrames(3);
     }
-    EXPECT_TRUE(log.empty());   // it never woke, so it is not destroyed either
+    EXPECT_TRUE(log.empty());  // it never woke, so it is not destroyed either
 }
 
 TEST_F(Scenes, UnknownSceneIsReportedAndNothingChanges) {

@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
+#include "Probe.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
-#include "Probe.h"
 #include "tests/kit/LogCapture.h"
 
 namespace engine::test {
@@ -23,7 +23,7 @@ protected:
 TEST_F(Tweening, MovesLinearlyAndLandsExactlyOnTheEndValue) {
     rt.SetAnchoredPosition({10, 0});
     Tween t = Tweens::AnchorMoveX(ball, 110, 1).SetEase(Ease::Linear);
-    engine.Tick(0.02f);   // the frame it was made in does not count: the clock starts now
+    engine.Tick(0.02f);  // the frame it was made in does not count: the clock starts now
     EXPECT_FLOAT_EQ(X(), 12);
     engine.StepFrames(24);
     EXPECT_FLOAT_EQ(X(), 60);
@@ -41,7 +41,7 @@ TEST_F(Tweening, DefaultEaseIsOutQuad) {
 TEST_F(Tweening, DelayHoldsTheStartValueUntilItHasPassed) {
     Tween t = Tweens::AnchorMoveX(ball, 100, 1).SetEase(Ease::Linear).SetDelay(0.5f);
     engine.StepFrames(20);
-    rt.SetAnchoredPosition({50, 0});   // moved during the delay: the tween starts from here
+    rt.SetAnchoredPosition({50, 0});  // moved during the delay: the tween starts from here
     engine.StepFrames(5);
     EXPECT_FLOAT_EQ(X(), 50);
     engine.StepFrames(25);
@@ -50,7 +50,15 @@ TEST_F(Tweening, DelayHoldsTheStartValueUntilItHasPassed) {
     EXPECT_EQ(X(), 100);
 }
 
-struct LoopCase { const char* name; int loops; LoopType type; int frames; float expected; bool active; int completions; };
+struct LoopCase {
+    const char* name;
+    int loops;
+    LoopType type;
+    int frames;
+    float expected;
+    bool active;
+    int completions;
+};
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 
@@ -59,25 +67,30 @@ class TweenLoops : public Tweening, public testing::WithParamInterface<LoopCase>
 TEST_P(TweenLoops, PlayAsManyTimesAsAsked) {
     const auto& c = GetParam();
     int completions = 0;
-    Tween t = Tweens::AnchorMoveX(ball, 100, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+    Tween t = Tweens::AnchorMoveX(ball, 100, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
+        ++completions;
+    });
     engine.StepFrames(c.frames);
     EXPECT_NEAR(X(), c.expected, 1e-3);
     EXPECT_EQ(t.IsActive(), c.active);
     EXPECT_EQ(completions, c.completions);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, TweenLoops, testing::Values(
-    LoopCase{"restart_twice_midway_second_play", 2, LoopType::Restart, 75, 50, true, 0},
-    LoopCase{"restart_twice_done", 2, LoopType::Restart, 100, 100, false, 1},
-    LoopCase{"yoyo_going_back", 2, LoopType::Yoyo, 60, 80, true, 0},
-    LoopCase{"yoyo_twice_ends_at_start", 2, LoopType::Yoyo, 100, 0, false, 1},
-    LoopCase{"yoyo_three_times_ends_at_end", 3, LoopType::Yoyo, 150, 100, false, 1},
-    LoopCase{"forever_never_completes", -1, LoopType::Yoyo, 1000, 0, true, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Loops, TweenLoops,
+    testing::Values(LoopCase{"restart_twice_midway_second_play", 2, LoopType::Restart, 75, 50, true, 0},
+                    LoopCase{"restart_twice_done", 2, LoopType::Restart, 100, 100, false, 1},
+                    LoopCase{"yoyo_going_back", 2, LoopType::Yoyo, 60, 80, true, 0},
+                    LoopCase{"yoyo_twice_ends_at_start", 2, LoopType::Yoyo, 100, 0, false, 1},
+                    LoopCase{"yoyo_three_times_ends_at_end", 3, LoopType::Yoyo, 150, 100, false, 1},
+                    LoopCase{"forever_never_completes", -1, LoopType::Yoyo, 1000, 0, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tweening, SequenceRunsItsPartsInTurnWithCallbacksOnTheirFrames) {
     std::vector<std::string> events;
-    auto mark = [&](const char* what) { events.push_back(std::string(what) + "@" + std::to_string(Time::FrameCount())); };
+    auto mark = [&](const char* what) {
+        events.push_back(std::string(what) + "@" + std::to_string(Time::FrameCount()));
+    };
     Sequence s = Tweens::NewSequence();
     s.Append(Tweens::AnchorMoveX(ball, 100, 1).SetEase(Ease::Linear).OnComplete([&] { mark("moved"); }))
         .Join(Tweens::Scale(ball, 2, 0.5f).SetEase(Ease::Linear))
@@ -87,7 +100,7 @@ TEST_F(Tweening, SequenceRunsItsPartsInTurnWithCallbacksOnTheirFrames) {
         .Insert(0.2f, Tweens::Rotate(ball, 90, 0.2f).SetEase(Ease::Linear));
     s.OnComplete([&] { mark("done"); });
     EXPECT_FLOAT_EQ(s.Duration(), 2.0f);
-    engine.StepFrames(15);   // 0.3 s: rotation half way, scale at 1.6
+    engine.StepFrames(15);  // 0.3 s: rotation half way, scale at 1.6
     EXPECT_FLOAT_EQ(rt.LocalRotation(), 45);
     EXPECT_FLOAT_EQ(rt.LocalScale().x, 1.6f);
     EXPECT_FLOAT_EQ(X(), 30);
@@ -106,7 +119,7 @@ TEST_F(Tweening, RestartingSequenceReplaysFromTheStart) {
         .Append(Tweens::AnchorMoveX(ball, 0, 0.5f).SetEase(Ease::Linear))
         .AppendCallback([&] { ++callbacks; });
     s.SetLoops(3);
-    engine.StepFrames(60);   // 1.2 s: second play, 0.2 s in
+    engine.StepFrames(60);  // 1.2 s: second play, 0.2 s in
     EXPECT_FLOAT_EQ(X(), 40);
     EXPECT_EQ(callbacks, 1);
     engine.StepFrames(90);
@@ -120,11 +133,11 @@ TEST_F(Tweening, YoyoSequencePlaysBackwardsThroughItsParts) {
     s.Append(Tweens::AnchorMoveX(ball, 100, 1).SetEase(Ease::Linear))
         .Append(Tweens::AnchorMoveY(ball, 50, 1).SetEase(Ease::Linear));
     s.SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completions; });
-    engine.StepFrames(75);    // 1.5 s forwards
+    engine.StepFrames(75);  // 1.5 s forwards
     EXPECT_EQ(rt.AnchoredPosition(), (Vec2{100, 25}));
-    engine.StepFrames(50);    // 2.5 s: half a second back
+    engine.StepFrames(50);  // 2.5 s: half a second back
     EXPECT_EQ(rt.AnchoredPosition(), (Vec2{100, 25}));
-    engine.StepFrames(50);    // 3.5 s: back inside the first part, the second one rewound
+    engine.StepFrames(50);  // 3.5 s: back inside the first part, the second one rewound
     EXPECT_EQ(rt.AnchoredPosition(), (Vec2{50, 0}));
     engine.StepFrames(50);
     EXPECT_EQ(rt.AnchoredPosition(), (Vec2{0, 0}));
@@ -136,11 +149,13 @@ TEST_F(Tweening, KilledWithItsTargetAndNoCallbackRunsAfterwards) {
     int updatesAfterDestroy = 0;
     bool destroyed = false;
     Tween t = Tweens::AnchorMoveX(ball, 100, 1)
-                  .OnUpdate([&] { if (destroyed) ++updatesAfterDestroy; })
+                  .OnUpdate([&] {
+                      if (destroyed) ++updatesAfterDestroy;
+                  })
                   .OnComplete([&] { completed = true; });
     engine.StepFrames(10);
     Destroy(ball);
-    engine.Tick(0.02f);   // the object lives to the end of this frame
+    engine.Tick(0.02f);  // the object lives to the end of this frame
     destroyed = true;
     engine.StepFrames(60);
     EXPECT_FALSE(t.IsActive());
@@ -199,10 +214,11 @@ TEST_F(Tweening, ValueTweensOfIntsColoursAndWorldMoves) {
     int score = 0;
     Color color{0, 0, 0, 255};
     Tweens::Value<int>(nullptr, 0, 1000, 1, [&](int v) { score = v; }).SetEase(Ease::Linear);
-    Tweens::ColorTo(ball, [&] { return color; }, [&](Color c) { color = c; }, Color{255, 100, 0, 0}, 1)
+    Tweens::ColorTo(
+        ball, [&] { return color; }, [&](Color c) { color = c; }, Color{255, 100, 0, 0}, 1)
         .SetEase(Ease::Linear);
     engine.SetScreenSize({1000, 800});
-    Tweens::Move(ball, {100, 100}, 1);   // the pivot to the output pixel (100, 100)
+    Tweens::Move(ball, {100, 100}, 1);  // the pivot to the output pixel (100, 100)
     engine.StepFrames(25);
     EXPECT_EQ(score, 500);
     EXPECT_EQ(color, (Color{128, 50, 0, 128}));

@@ -11,15 +11,15 @@ namespace testkit {
 
 struct DrawCall {
     enum class Kind { Sprite, Fill, Text } kind = Kind::Sprite;
-    engine::Rect dst;     // sprite or fill rectangle; text: top-left and measured size
+    engine::Rect dst;  // sprite or fill rectangle; text: top-left and measured size
     engine::Rect src;
     engine::Color color;
     float rotation = 0;
     engine::Vec2 pivot;
     std::string text;
     engine::TextStyle style;
-    int clipDepth = 0;    // clips pushed when it was drawn
-    engine::Rect clip;    // the innermost clip, when there is one
+    int clipDepth = 0;  // clips pushed when it was drawn
+    engine::Rect clip;  // the innermost clip, when there is one
 };
 
 // Text measures are fixed: each byte is half the size wide, a line is the size tall.

@@ -24,8 +24,16 @@ struct WavFile {
         WavFile wav;
         std::ifstream in(path, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        auto u32 = [&](std::size_t at) { std::uint32_t v; std::memcpy(&v, bytes.data() + at, 4); return v; };
-        auto u16 = [&](std::size_t at) { std::uint16_t v; std::memcpy(&v, bytes.data() + at, 2); return v; };
+        auto u32 = [&](std::size_t at) {
+            std::uint32_t v;
+            std::memcpy(&v, bytes.data() + at, 4);
+            return v;
+        };
+        auto u16 = [&](std::size_t at) {
+            std::uint16_t v;
+            std::memcpy(&v, bytes.data() + at, 2);
+            return v;
+        };
         if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
             wav.problem = "not a RIFF WAVE file";
             return wav;

@@ -32,8 +32,8 @@ platform::AppEvent Event(const std::string& name, int n) {
 class QueuedAppEventLogTest : public testing::Test {
 protected:
     std::unique_ptr<platform::QueuedAppEventLog> Open(platform::AppEventQueueSettings settings = {}) {
-        return std::make_unique<platform::QueuedAppEventLog>(dir.Path() / "queue", server.Sender(),
-                                                             [] { return std::int64_t{1'700'000'000}; }, settings);
+        return std::make_unique<platform::QueuedAppEventLog>(
+            dir.Path() / "queue", server.Sender(), [] { return std::int64_t{1'700'000'000}; }, settings);
     }
     testkit::TempDir dir;
     FakeServer server;

@@ -37,7 +37,7 @@ TEST(CommandTable, PathsAreUniqueButForTheTenTableCommands) {
 template <class... C>
 constexpr bool AllDeriveFromTheEnvelopes(const std::tuple<C...>&) {
     return ((std::is_base_of_v<ReqPacketBase, typename C::Request> &&
-             std::is_base_of_v<ResPacketBase, typename C::Answer>) && ...);
+             std::is_base_of_v<ResPacketBase, typename C::Answer>)&&...);
 }
 static_assert(AllDeriveFromTheEnvelopes(kAll));
 
@@ -82,8 +82,7 @@ TEST(CommandTable, TableRequestsMatchTheirShells) {
 
 TEST(CommandTable, AllTablesAnswerHasAMemberPerTable) {
     auto json = protocol::ToJson(ResPacketGetSpecData_All{});
-    for (const auto& table : protocol::kSpecTables)
-        EXPECT_TRUE(json.contains(std::string(table.name))) << table.name;
+    for (const auto& table : protocol::kSpecTables) EXPECT_TRUE(json.contains(std::string(table.name))) << table.name;
 }
 
 }  // namespace

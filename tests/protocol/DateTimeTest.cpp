@@ -37,16 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"2024-03-01T22:00:00-05", At(2024, 3, 2, 3, 0, 0)},
                     ParseCase{"0001-01-01T00:00:00", At(1, 1, 1, 0, 0, 0)},
                     ParseCase{"2024-02-29T12:00:00", At(2024, 2, 29, 12, 0, 0)},
-                    ParseCase{"2023-02-29T12:00:00", std::nullopt},
-                    ParseCase{"2024-13-01T00:00:00", std::nullopt},
-                    ParseCase{"2024-03-01T24:00:00", std::nullopt},
-                    ParseCase{"2024-03-01T09:60:00", std::nullopt},
-                    ParseCase{"2024-03-01", std::nullopt},
-                    ParseCase{"2024-03-01T09:30:15.", std::nullopt},
+                    ParseCase{"2023-02-29T12:00:00", std::nullopt}, ParseCase{"2024-13-01T00:00:00", std::nullopt},
+                    ParseCase{"2024-03-01T24:00:00", std::nullopt}, ParseCase{"2024-03-01T09:60:00", std::nullopt},
+                    ParseCase{"2024-03-01", std::nullopt}, ParseCase{"2024-03-01T09:30:15.", std::nullopt},
                     ParseCase{"2024-03-01T09:30:15+9", std::nullopt},
                     ParseCase{"2024-03-01T09:30:15 trailing", std::nullopt},
-                    ParseCase{"24-03-01T09:30:15", std::nullopt},
-                    ParseCase{"", std::nullopt}));
+                    ParseCase{"24-03-01T09:30:15", std::nullopt}, ParseCase{"", std::nullopt}));
 
 TEST(DateTimeFormat, WritesOneCanonicalForm) {
     EXPECT_EQ(protocol::FormatDateTime(At(2024, 3, 1, 9, 5, 7)), "2024-03-01T09:05:07Z");

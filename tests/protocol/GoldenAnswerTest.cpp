@@ -170,7 +170,8 @@ TEST(GoldenAnswer, SpinAndShopRewards) {
     EXPECT_EQ(ad.data.remain_ad_shop_coin, 1);
     EXPECT_EQ(ad.data.reward_list.at(0).reward_type, 4);
 
-    auto pay = MustRead<ResPacketSetUserPayment>(R"({"code":0,"data":{"ret":1,"user":{"pay_count":2},"reward_list":[]}})");
+    auto pay =
+        MustRead<ResPacketSetUserPayment>(R"({"code":0,"data":{"ret":1,"user":{"pay_count":2},"reward_list":[]}})");
     EXPECT_EQ(pay.data.ret, 1);
     EXPECT_EQ(pay.data.user.pay_count, 2);
 }
@@ -207,7 +208,7 @@ TEST(GoldenAnswer, OneSpecTableIsABareArray) {
     auto res = MustRead<ResPacketGetSpecData_StarterPack>(R"([{"sid":1,"product_id":"bingo.starter","name":"Starter",
         "reward_type_1":2,"reward_index_1":0,"reward_amount_1":5000,
         "reward_type_8":1,"reward_index_8":7,"reward_amount_8":3,"price":1.99,"use":1}])",
-        "spec_shop_starter");
+                                                          "spec_shop_starter");
     ASSERT_EQ(res.spec_shop_starter.size(), 1u);
     const auto& pack = res.spec_shop_starter[0];
     EXPECT_EQ(pack.reward_amount_1, 5000);

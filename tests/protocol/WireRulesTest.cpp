@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const PacketUserDataInfo& u) { EXPECT_EQ(u.reg_datetime, At(2024, 3, 1, 9, 30, 15)); }},
         UserCase{"date-time with a space", R"({"reg_datetime":"2024-03-01 09:30:15"})", nullptr,
                  [](const PacketUserDataInfo& u) { EXPECT_EQ(u.reg_datetime, At(2024, 3, 1, 9, 30, 15)); }},
-        UserCase{"date-time with fraction and zone",
-                 R"({"reg_datetime":"2024-03-01T09:30:15.250+09:00"})", nullptr,
+        UserCase{"date-time with fraction and zone", R"({"reg_datetime":"2024-03-01T09:30:15.250+09:00"})", nullptr,
                  [](const PacketUserDataInfo& u) { EXPECT_EQ(u.reg_datetime, At(2024, 3, 1, 0, 30, 15)); }},
         UserCase{"null list reads as empty", R"({"user_item":null})", nullptr,
                  [](const PacketUserDataInfo& u) { EXPECT_TRUE(u.user_item.empty()); }},
@@ -127,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{"FourRows", "[[1,2,3,4,5],[6,7,8,9,10],[11,12,99,14,15],[16,17,18,19,20]]", false},
         GridCase{"ShortRow", "[[1,2,3,4,5],[6,7,8,9],[11,12,99,14,15],[16,17,18,19,20],[21,22,23,24,25]]", false},
         GridCase{"FlatArray", "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25]", false},
-        GridCase{"TextCell", R"([[1,2,3,4,5],[6,7,8,9,10],[11,12,"x",14,15],[16,17,18,19,20],[21,22,23,24,25]])", false}),
+        GridCase{"TextCell", R"([[1,2,3,4,5],[6,7,8,9,10],[11,12,"x",14,15],[16,17,18,19,20],[21,22,23,24,25]])",
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GridRules, IndexedRowThenColumn) {

@@ -45,7 +45,8 @@ TEST(AccessLog, AStalledDiskDropsAndCountsLinesInsteadOfBlocking) {
     std::string read;
     {
         AccessLog log(fifo, 1ull << 40, 16 * 1024);
-        for (int i = 0; i < kLines; ++i) log.Add("127.0.0.1 POST /api/v1/user/info 200 code=0 line " + std::to_string(i));
+        for (int i = 0; i < kLines; ++i)
+            log.Add("127.0.0.1 POST /api/v1/user/info 200 code=0 line " + std::to_string(i));
         EXPECT_GT(log.Dropped(), 0u) << "nothing dropped: adding must have waited for the disk";
 
         // The disk recovers: drain the pipe until every line is either read or counted as dropped.
@@ -61,8 +62,10 @@ TEST(AccessLog, AStalledDiskDropsAndCountsLinesInsteadOfBlocking) {
             read.append(buffer, static_cast<std::size_t>(n));
             tally = {};
             for (const auto& line : LinesOf(read.substr(0, read.rfind('\n') + 1))) {
-                if (line.find("lines dropped") == std::string::npos) ++tally.kept;
-                else tally.reported += std::stoull(line.substr(line.find(':') + 2));
+                if (line.find("lines dropped") == std::string::npos)
+                    ++tally.kept;
+                else
+                    tally.reported += std::stoull(line.substr(line.find(':') + 2));
             }
         }
         EXPECT_GT(tally.reported, 0u) << "the drops were never reported";
@@ -92,7 +95,8 @@ TEST(AccessLog, RotatesBySizeKeepingTheLinesInOrder) {
     // The newer file goes on where the older one stopped.
     const int lastOlder = std::stoi(older.back().substr(5));
     EXPECT_EQ(newer.front(), "line " + std::to_string(lastOlder + 1) + " of the access log");
-    EXPECT_EQ(older.front(), "line " + std::to_string(lastOlder + 1 - static_cast<int>(older.size())) + " of the access log")
+    EXPECT_EQ(older.front(),
+              "line " + std::to_string(lastOlder + 1 - static_cast<int>(older.size())) + " of the access log")
         << "the older file is not one run of lines";
 }
 

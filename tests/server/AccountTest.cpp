@@ -16,11 +16,11 @@ using testing_server::SignInGuest;
 
 namespace {
 
-json Login(int socialType, const std::string& device, const std::string& socialId = "",
-           const std::string& name = "", const std::string& proof = "") {
-    return {{"uid", "10002"}, {"platform", "android"}, {"device_id", device}, {"user_version", "1.0"},
-            {"social_type", socialType}, {"social_id", socialId}, {"social_name", name},
-            {"onesignal_player_id", ""}, {"social_proof", proof}};
+json Login(int socialType, const std::string& device, const std::string& socialId = "", const std::string& name = "",
+           const std::string& proof = "") {
+    return {{"uid", "10002"},        {"platform", "android"},     {"device_id", device},
+            {"user_version", "1.0"}, {"social_type", socialType}, {"social_id", socialId},
+            {"social_name", name},   {"onesignal_player_id", ""}, {"social_proof", proof}};
 }
 
 // A social sign-in with the proof its account was made with.
@@ -47,8 +47,8 @@ TEST_P(AccountTest, GuestSignInCreatesThePlayerOnceWithTheStartingStock) {
     ASSERT_EQ(user["user_item"].size(), server::seed::Table("item")->size());
     for (const auto& item : user["user_item"]) EXPECT_EQ(item["count"], StartOption("USER_START_ITEM"));
     EXPECT_EQ(first["token"].get<std::string>().size(), 64u);  // 256 bits as hex
-    for (const char* list : {"friend_uid_list", "friend_requested_bingo_list", "friend_requested_list",
-                             "friend_recommend_list"})
+    for (const char* list :
+         {"friend_uid_list", "friend_requested_bingo_list", "friend_requested_list", "friend_recommend_list"})
         EXPECT_TRUE(first[list].is_array()) << list;
 
     // Signing in again gives nothing twice.
@@ -57,7 +57,8 @@ TEST_P(AccountTest, GuestSignInCreatesThePlayerOnceWithTheStartingStock) {
     auto tx = store->BeginRead();
     EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM players")->Int(0), 2);
     EXPECT_EQ(tx.QueryOne("SELECT COUNT(*) FROM ledger WHERE uid = ? AND asset = 'coin'",
-                          {std::stoll(user["uid"].get<std::string>())})->Int(0),
+                          {std::stoll(user["uid"].get<std::string>())})
+                  ->Int(0),
               StartOption("USER_START_COIN") > 0 ? 1 : 0);
 }
 
@@ -102,12 +103,15 @@ TEST_P(AccountTest, ASocialSignInMustBringItsAccountsProof) {
     for (const auto& a : attempts) {
         auto answer = server->Post("user/login", a.body);
         EXPECT_EQ(answer.value("code", -1), a.code) << a.name;
-        if (a.code == 0) EXPECT_EQ(answer["data"]["user"]["uid"], owner["data"]["user"]["uid"]) << a.name;
-        else EXPECT_FALSE(answer.contains("data")) << a.name;
+        if (a.code == 0)
+            EXPECT_EQ(answer["data"]["user"]["uid"], owner["data"]["user"]["uid"]) << a.name;
+        else
+            EXPECT_FALSE(answer.contains("data")) << a.name;
     }
-    EXPECT_EQ(server->Post("user/info", {{"uid", owner["data"]["user"]["uid"]}}, owner["data"]["token"])["data"]["user"]
-                  ["nickname"],
-              "Ann") << "a refused sign-in changed the name";
+    EXPECT_EQ(server->Post("user/info", {{"uid", owner["data"]["user"]["uid"]}},
+                           owner["data"]["token"])["data"]["user"]["nickname"],
+              "Ann")
+        << "a refused sign-in changed the name";
     auto store = OpenStore();
     auto kept = store->ReadOne("SELECT social_proof_hash FROM players WHERE social_id = ?", {"fb-1"});
     ASSERT_TRUE(kept);

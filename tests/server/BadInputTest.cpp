@@ -72,8 +72,11 @@ TEST_P(BadInputTest, AnswersANonZeroCodeAndChangesNothing) {
     auto countRows = [&] {
         auto store = OpenStore();
         auto tx = store->BeginRead();
-        return tx.QueryOne("SELECT (SELECT COUNT(*) FROM players) + (SELECT COUNT(*) FROM ledger) + "
-                           "(SELECT COUNT(*) FROM messages) + (SELECT COUNT(*) FROM purchases)")->Int(0);
+        return tx
+            .QueryOne(
+                "SELECT (SELECT COUNT(*) FROM players) + (SELECT COUNT(*) FROM ledger) + "
+                "(SELECT COUNT(*) FROM messages) + (SELECT COUNT(*) FROM purchases)")
+            ->Int(0);
     };
     const auto rowsBefore = countRows();
 

@@ -41,11 +41,12 @@ protected:
 TEST_P(EventsTest, ABatchIsStoredAndAnEventSentAgainIsStoredOnce) {
     auto server = StartServer();
     auto me = SignInGuest(*server, "device-a");
-    auto sent = server->Post("analytics/app_events", Batch({Event(1), Event(2, "SPIN_COLLECTED", {{"SPIN_COST", "AD"}})}, 3),
-                             me["token"]);
+    auto sent = server->Post("analytics/app_events",
+                             Batch({Event(1), Event(2, "SPIN_COLLECTED", {{"SPIN_COST", "AD"}})}, 3), me["token"]);
     ASSERT_EQ(sent["code"], 0) << sent.dump();
     // The answer was lost; the device sends the same events with one more.
-    ASSERT_EQ(server->Post("analytics/app_events", Batch({Event(1), Event(2, "SPIN_COLLECTED", {{"SPIN_COST", "AD"}}), Event(3)}),
+    ASSERT_EQ(server->Post("analytics/app_events",
+                           Batch({Event(1), Event(2, "SPIN_COLLECTED", {{"SPIN_COST", "AD"}}), Event(3)}),
                            me["token"])["code"],
               0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM events"), 3);
@@ -90,7 +91,8 @@ TEST_P(EventsTest, BatchesPastThePlayersRateAreRefused) {
     auto server = StartServer(env);
     auto me = SignInGuest(*server, "device-a");
     auto other = SignInGuest(*server, "device-b");
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(server->Post("analytics/app_events", Batch({Event(i)}), me["token"])["code"], 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(server->Post("analytics/app_events", Batch({Event(i)}), me["token"])["code"], 0);
     EXPECT_EQ(server->Post("analytics/app_events", Batch({Event(9)}), me["token"])["code"], 4);
     EXPECT_EQ(server->Post("analytics/app_events", Batch({}), other["token"])["code"], 0) << "per player";
 }
@@ -100,7 +102,8 @@ TEST_P(EventsTest, BatchesPastThePlayersRateAreRefused) {
 TEST_P(EventsTest, EventsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     auto server = StartServer();
     auto me = SignInGuest(*server, "device-a");
-    NetworkManager net(NetSettings{}, DeviceFacts{"device-a", "1.0"}, [&] { return me["user"]["uid"].get<std::string>(); });
+    NetworkManager net(NetSettings{}, DeviceFacts{"device-a", "1.0"},
+                       [&] { return me["user"]["uid"].get<std::string>(); });
     NetworkManager::SetInstance(&net);
     net.SetServerUrl("http://127.0.0.1:" + std::to_string(server->Port()));
     net.SetToken(me["token"]);
@@ -108,8 +111,10 @@ TEST_P(EventsTest, EventsQueuedWhileTheServerIsDownArriveOnceWhenItIsBack) {
     net.ConnectionLost.Subscribe(this, "count", [&](NetworkManager&, const ConnectionLostArgs&) { ++lost; });
     server->Stop();
 
-    platform::QueuedAppEventLog log(_dir.Path() / "queue", AppEventUpload::Sender(), [] { return std::int64_t{1'709'719'200}; },
-                                    {.batchSize = 2, .firstPause = std::chrono::milliseconds(5),
+    platform::QueuedAppEventLog log(_dir.Path() / "queue", AppEventUpload::Sender(),
+                                    [] { return std::int64_t{1'709'719'200}; },
+                                    {.batchSize = 2,
+                                     .firstPause = std::chrono::milliseconds(5),
                                      .lastPause = std::chrono::milliseconds(20)});
     for (int i = 0; i < 5; ++i) log.LogAppEvent({"BINGO_STARTED", 1, {{"BINGO_CARD_TYPE", 1}}});
     auto pollFor = [&](std::chrono::milliseconds span, auto done) {
@@ -143,8 +148,10 @@ TEST_P(EventsTest, TheReportPrintsEachDaysFigures) {
     int seq = 0;
     store->Write([&](server::Tx& tx) {
         auto event = [&](std::int64_t uid, const char* name, std::int64_t at, const char* params = "{}") {
-            tx.Exec("INSERT INTO events (source, seq, uid, name, value, at, received_at, params) VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
-                    {"s", ++seq, uid, name, at, at, params});
+            tx.Exec(
+                "INSERT INTO events (source, seq, uid, name, value, at, received_at, params) VALUES (?, ?, ?, ?, 1, ?, "
+                "?, ?)",
+                {"s", ++seq, uid, name, at, at, params});
         };
         auto player = [&](std::int64_t uid, std::int64_t reg) {
             tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, reg_at) VALUES (?, 1, ?, ?, ?)",
@@ -174,8 +181,8 @@ TEST_P(EventsTest, TheReportPrintsEachDaysFigures) {
     auto line = [&](std::int64_t day) {
         const std::chrono::year_month_day ymd{std::chrono::sys_days{std::chrono::days{day}}};
         char date[16];
-        std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                      static_cast<unsigned>(ymd.day()));
+        std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()));
         auto at = report.find(date);
         return at == std::string::npos ? std::string() : report.substr(at, report.find('\n', at) - at);
     };
@@ -187,8 +194,10 @@ TEST_P(EventsTest, TheReportPrintsEachDaysFigures) {
     };
     using V = std::vector<std::string>;
     // day, active, new, matches, cards/match, purchases, revenue, videos, spins, puzzles
-    EXPECT_EQ(words(line(today - 2)), (V{line(today - 2).substr(0, 10), "1", "0", "1", "3.00", "0", "0.00", "0", "0", "0"}));
-    EXPECT_EQ(words(line(today - 1)), (V{line(today - 1).substr(0, 10), "3", "2", "2", "2.50", "2", "5.98", "1", "2", "1"}));
+    EXPECT_EQ(words(line(today - 2)),
+              (V{line(today - 2).substr(0, 10), "1", "0", "1", "3.00", "0", "0.00", "0", "0", "0"}));
+    EXPECT_EQ(words(line(today - 1)),
+              (V{line(today - 1).substr(0, 10), "3", "2", "2", "2.50", "2", "5.98", "1", "2", "1"}));
     EXPECT_EQ(words(line(today)), (V{line(today).substr(0, 10), "0", "0", "0", "0.00", "0", "0.00", "0", "0", "0"}));
     EXPECT_EQ(line(today - 4), "") << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 4) << "a heading and three days:\n" << report;

@@ -24,7 +24,10 @@ std::pair<std::string, int> FirstCoinProduct() {
 }
 
 json Payment(const std::string& productId, int kind, const std::string& receipt) {
-    return {{"product_id", productId}, {"type", kind}, {"receipt", receipt}, {"currency_price", "0.99"},
+    return {{"product_id", productId},
+            {"type", kind},
+            {"receipt", receipt},
+            {"currency_price", "0.99"},
             {"currency_code", "USD"}};
 }
 
@@ -45,7 +48,8 @@ TEST_P(PurchaseTest, AReceiptIsCreditedOnce) {
     ASSERT_EQ(paid["code"], 0) << paid.dump();
     EXPECT_EQ(paid["data"]["user"]["coin"], before + coins);
     EXPECT_EQ(paid["data"]["user"]["pay_count"], 1);
-    EXPECT_EQ(paid["data"]["reward_list"], json::array({{{"reward_type", 2}, {"reward_index", 0}, {"reward_amount", coins}}}));
+    EXPECT_EQ(paid["data"]["reward_list"],
+              json::array({{{"reward_type", 2}, {"reward_index", 0}, {"reward_amount", coins}}}));
 
     auto replayed = server->Post("shop/set_user_payment", Payment(product, 1, receipt), me["token"]);
     EXPECT_EQ(replayed["code"], 7);
@@ -74,8 +78,8 @@ TEST_P(PurchaseTest, ForgedOrMismatchedReceiptsAreRefused) {
         {"changed after signing", Payment(product, 1, tampered), 8},
         {"for another product", Payment(otherProduct, 1, good), 8},
         {"without a signature", Payment(product, 1, good.substr(0, good.find('.'))), 8},
-        {"for a product not sold", Payment("no.such.product", 1,
-                                           PurchaseReceipt{"order-4", "no.such.product"}.Sign(kTestReceiptKey)), 13},
+        {"for a product not sold",
+         Payment("no.such.product", 1, PurchaseReceipt{"order-4", "no.such.product"}.Sign(kTestReceiptKey)), 13},
         {"with the wrong kind", Payment(product, 3, good), 13},
     };
     const int before = Coins(*server, me);
@@ -91,9 +95,9 @@ TEST_P(PurchaseTest, APackGrantsItsRewards) {
     auto me = SignInGuest(*server, "device-a");
     const auto& starter = server::seed::Table("shop_starter")->at(0);
     const std::string product = starter["product_id"];
-    auto paid = server->Post("shop/set_user_payment",
-                             Payment(product, 2, PurchaseReceipt{"order-5", product}.Sign(kTestReceiptKey)),
-                             me["token"]);
+    auto paid =
+        server->Post("shop/set_user_payment",
+                     Payment(product, 2, PurchaseReceipt{"order-5", product}.Sign(kTestReceiptKey)), me["token"]);
     ASSERT_EQ(paid["code"], 0) << paid.dump();
     for (int i = 1; i <= 8; ++i) {
         int type = starter["reward_type_" + std::to_string(i)];

@@ -46,7 +46,9 @@ TEST(Ranking, PlacesThePlayerWithItsCurrentScore) {
 // Against a ranking sorted from scratch, over many random rankings and players.
 TEST(Ranking, AgreesWithSortingEveryone) {
     std::mt19937 rng(7);
-    auto better = [](const Entry& a, const Entry& b) { return a.score > b.score || (a.score == b.score && a.uid < b.uid); };
+    auto better = [](const Entry& a, const Entry& b) {
+        return a.score > b.score || (a.score == b.score && a.uid < b.uid);
+    };
     for (int round = 0; round < 300; ++round) {
         std::vector<Entry> all;
         const int players = static_cast<int>(rng() % 12);
@@ -86,7 +88,9 @@ TEST(Ranking, AgreesWithSortingEveryone) {
 // ranking sorted from scratch.
 TEST(Ranking, FollowsChangesAsSortingEveryoneWould) {
     std::mt19937 rng(11);
-    auto better = [](const Entry& a, const Entry& b) { return a.score > b.score || (a.score == b.score && a.uid < b.uid); };
+    auto better = [](const Entry& a, const Entry& b) {
+        return a.score > b.score || (a.score == b.score && a.uid < b.uid);
+    };
     constexpr int kPlayers = 6000;
     std::map<std::int64_t, std::int64_t> scores;  // the truth, by uid
     std::vector<Entry> start;
@@ -103,8 +107,10 @@ TEST(Ranking, FollowsChangesAsSortingEveryoneWould) {
             const std::int64_t uid = 1 + static_cast<std::int64_t>(rng() % kPlayers);
             const std::int64_t score = batch == 10 ? 0 : static_cast<std::int64_t>(rng() % 42) - 1;  // 0 or -1: out
             changes.push_back({score, uid});
-            if (score > 0) scores[uid] = score;
-            else scores.erase(uid);
+            if (score > 0)
+                scores[uid] = score;
+            else
+                scores.erase(uid);
         }
         held.Set(changes);
         std::vector<Entry> now;
@@ -118,7 +124,8 @@ TEST(Ranking, FollowsChangesAsSortingEveryoneWould) {
             std::vector<Entry> mine;
             for (const auto& e : now)
                 if (e.uid != uid) mine.push_back(e);
-            if (score > 0) mine.insert(std::lower_bound(mine.begin(), mine.end(), Entry{score, uid}, better), {score, uid});
+            if (score > 0)
+                mine.insert(std::lower_bound(mine.begin(), mine.end(), Entry{score, uid}, better), {score, uid});
             auto at = std::find_if(mine.begin(), mine.end(), [&](const Entry& e) { return e.uid == uid; });
             const int place = at == mine.end() ? 0 : static_cast<int>(at - mine.begin()) + 1;
 

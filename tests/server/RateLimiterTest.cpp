@@ -14,8 +14,8 @@ class RateLimiterTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_GE(sodium_init(), 0); }
     RateLimiter::Clock::time_point At(double seconds) {
-        return RateLimiter::Clock::time_point{} + std::chrono::duration_cast<RateLimiter::Clock::duration>(
-                                                      std::chrono::duration<double>(seconds));
+        return RateLimiter::Clock::time_point{} +
+               std::chrono::duration_cast<RateLimiter::Clock::duration>(std::chrono::duration<double>(seconds));
     }
     // Takes `count` tokens for `key`; how many were given.
     int Take(RateLimiter& limiter, const std::string& key, int count, double at) {

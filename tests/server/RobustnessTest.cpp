@@ -20,7 +20,10 @@ using testing_server::SignInGuest;
 namespace {
 
 json Payment(const std::string& productId, const std::string& receipt) {
-    return {{"product_id", productId}, {"type", 1}, {"receipt", receipt}, {"currency_price", "0.99"},
+    return {{"product_id", productId},
+            {"type", 1},
+            {"receipt", receipt},
+            {"currency_price", "0.99"},
             {"currency_code", "USD"}};
 }
 
@@ -42,9 +45,9 @@ TEST_P(RobustnessTest, AfterAKillBalancesEqualTheLedgerAndNothingAnsweredIsLost)
             for (int n = 0; !stop; ++n) {
                 const auto& me = players[t % players.size()];
                 std::string id = "crash-" + std::to_string(t) + "-" + std::to_string(n);
-                auto answer = server->Post("shop/set_user_payment",
-                                           Payment(product, PurchaseReceipt{id, product}.Sign(kTestReceiptKey)),
-                                           me["token"]);
+                auto answer =
+                    server->Post("shop/set_user_payment",
+                                 Payment(product, PurchaseReceipt{id, product}.Sign(kTestReceiptKey)), me["token"]);
                 if (!answer.is_object()) return;  // the server is gone
                 if (answer.value("code", -1) == 0) {
                     std::lock_guard lock(mutex);
@@ -91,14 +94,15 @@ TEST_P(RobustnessTest, RequestsOutliveTheDatabaseDroppingItsConnections) {
         for (int i = 0; i < 16; ++i)
             warm.emplace_back([&] { server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"]); });
         for (auto& t : warm) t.join();
-        store->Read("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
-                    "WHERE datname = current_database() AND pid <> pg_backend_pid()",
-                    {});
+        store->Read(
+            "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+            "WHERE datname = current_database() AND pid <> pg_backend_pid()",
+            {});
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(server->Post("user/info", {{"uid", me["user"]["uid"]}}, me["token"])["code"], 0)
                 << "round " << round << ", request " << i;
-            auto signIn = server->Post("user/login", {{"device_id", "new-" + std::to_string(round * 100 + i)},
-                                                      {"social_type", 1}});
+            auto signIn = server->Post("user/login",
+                                       {{"device_id", "new-" + std::to_string(round * 100 + i)}, {"social_type", 1}});
             EXPECT_EQ(signIn["code"], 0) << "round " << round << ", sign-in " << i;
         }
     }
@@ -108,8 +112,11 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
     auto server = StartServer();
     const std::string product = server::seed::Table("shop_coin")->at(0)["product_id"];
     auto me = SignInGuest(*server, "device-a");
-    auto social = server->Post("user/login", {{"device_id", "device-b"}, {"social_type", 2}, {"social_id", "fb-9"},
-                                              {"social_name", "Nina"}, {"social_proof", "ninas-social-proof"}});
+    auto social = server->Post("user/login", {{"device_id", "device-b"},
+                                              {"social_type", 2},
+                                              {"social_id", "fb-9"},
+                                              {"social_name", "Nina"},
+                                              {"social_proof", "ninas-social-proof"}});
     const std::string receipt = PurchaseReceipt{"order-log", product}.Sign(kTestReceiptKey);
     ASSERT_EQ(server->Post("shop/set_user_payment", Payment(product, receipt), me["token"])["code"], 0);
     server->Post("shop/set_user_payment", Payment(product, receipt), me["token"]);  // a replay
@@ -120,9 +127,15 @@ TEST_P(RobustnessTest, TheLogHoldsNoTokenPasswordOrReceipt) {
 
     const std::string log = server->Log() + server->AccessLog();
     ASSERT_NE(server->AccessLog().find("user/login"), std::string::npos) << "the access log is missing";
-    const std::string secrets[] = {me["token"], social["data"]["token"], receipt,
-                                   receipt.substr(0, receipt.find('.')), receipt.substr(receipt.find('.') + 1),
-                                   testing_server::kTestAdminPassword, "guess-pw", kTestReceiptKey, "ninas-social-proof",
+    const std::string secrets[] = {me["token"],
+                                   social["data"]["token"],
+                                   receipt,
+                                   receipt.substr(0, receipt.find('.')),
+                                   receipt.substr(receipt.find('.') + 1),
+                                   testing_server::kTestAdminPassword,
+                                   "guess-pw",
+                                   kTestReceiptKey,
+                                   "ninas-social-proof",
                                    "test token pepper"};
     for (const auto& secret : secrets) EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }

@@ -28,8 +28,9 @@ std::string WriteConfig(const testkit::TempDir& dir, const std::string& text) {
 
 TEST(Settings, EnvironmentOverridesTheConfigFile) {
     testkit::TempDir dir;
-    auto path = WriteConfig(dir, "# operator settings\nport = 9000\nadmin_password = from-file\n"
-                                 "token_lifetime = 60\n\nlogin_per_minute_per_device=3\n");
+    auto path = WriteConfig(dir,
+                            "# operator settings\nport = 9000\nadmin_password = from-file\n"
+                            "token_lifetime = 60\n\nlogin_per_minute_per_device=3\n");
     Env env{{{"BINGO_ADMIN_PASSWORD", "from-env"}, {"BINGO_BODY_LIMIT", "2048"}}};
     auto loaded = Settings::Load(path, env);
     ASSERT_TRUE(loaded) << loaded.ErrorText();
@@ -119,9 +120,9 @@ TEST(Settings, MissingSecretsAreGeneratedOnceAndKeptPrivate) {
 // What a kept secret file may be damaged into; each is refused by name, never used as a key.
 TEST(Settings, ADamagedSecretFileIsRefusedNamingTheFile) {
     const std::string good(64, 'a');
-    for (const std::string& bytes : {std::string(), std::string("\n"), good.substr(0, 63) + "\n",
-                                     good + "0\n", good + "\nsecond line\n", std::string("\xff\xfe") + good.substr(2),
-                                     std::string(64, 'g')}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("\n"), good.substr(0, 63) + "\n", good + "0\n", good + "\nsecond line\n",
+          std::string("\xff\xfe") + good.substr(2), std::string(64, 'g')}) {
         for (const char* file : {"token-pepper", "receipt-key"}) {
             testkit::TempDir dir;
             Settings settings;

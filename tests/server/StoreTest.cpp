@@ -46,8 +46,7 @@ protected:
 
 TEST_P(StoreTest, MigrationsRunOnce) {
     EXPECT_EQ(Migrate(*_store, EmbeddedMigrations()), 0);
-    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schema_migrations"),
-              static_cast<std::int64_t>(EmbeddedMigrations().size()));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM schema_migrations"), static_cast<std::int64_t>(EmbeddedMigrations().size()));
 }
 
 TEST_P(StoreTest, UncommittedOrFailedWorkRollsBack) {
@@ -113,12 +112,9 @@ struct RefusedChange {
 
 TEST_P(StoreTest, LedgerRefusesWhatWouldLeaveTheRange) {
     const RefusedChange cases[] = {
-        {"coins below zero", 7, Asset::Coin, -1},
-        {"balls below zero", 7, Asset::Ball, -1},
-        {"items below zero", 7, Asset::Item, -1},
-        {"coins above the wire range", 7, Asset::Coin, 2147483648LL},
-        {"an absurd delta", 7, Asset::Coin, -(1LL << 62)},
-        {"an unknown player", 8, Asset::Coin, 10},
+        {"coins below zero", 7, Asset::Coin, -1},          {"balls below zero", 7, Asset::Ball, -1},
+        {"items below zero", 7, Asset::Item, -1},          {"coins above the wire range", 7, Asset::Coin, 2147483648LL},
+        {"an absurd delta", 7, Asset::Coin, -(1LL << 62)}, {"an unknown player", 8, Asset::Coin, 10},
         {"an unknown player's items", 8, Asset::Item, 10},
     };
     for (const auto& c : cases) {
@@ -149,8 +145,10 @@ TEST_P(StoreTest, ConcurrentWritersKeepExactlyWhatTheyCommitted) {
                             ASSERT_TRUE(Ledger::Change(tx, 7, Asset::Coin, 1, "test"));
                             if (fate == 0) return;
                             if (fate == 1) throw std::runtime_error("refused half-way");
-                            if (fate == 2) tx.Exec("INSERT INTO players (uid, social_type, social_id, last_access_at, "
-                                                   "reg_at) VALUES (7, 1, 'again', 0, 0)");
+                            if (fate == 2)
+                                tx.Exec(
+                                    "INSERT INTO players (uid, social_type, social_id, last_access_at, "
+                                    "reg_at) VALUES (7, 1, 'again', 0, 0)");
                             tx.Commit();
                         });
                         if (fate > 0) ++committed;
@@ -213,8 +211,9 @@ TEST_P(StoreTest, NewIdsAreUniqueAcrossStoresAndConcurrentWriters) {
 TEST_P(StoreTest, RankingTakesChangesInAtItsRefresh) {
     RankIndex held(*_store, std::chrono::hours(1));
     RankIndex fresh(*_store, std::chrono::seconds(0));
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     _store->Write([&](Tx& tx) {
         tx.Exec("UPDATE players SET score = 50, rank_at = ? WHERE uid = 7", {now});
         tx.Commit();

@@ -62,7 +62,8 @@ TEST(SynthRecipes, EveryClipIsAudibleDeterministicAndInRange) {
         // A one-shot clip that is cut off mid-note ends in a click.
         if (!track.Loops()) {
             const std::size_t lastMs = synth::kSampleRate / 1000;
-            for (std::size_t i = first.size() - lastMs; i < first.size(); ++i) ASSERT_LT(std::abs(first[i]), 0.02f) << "sample " << i;
+            for (std::size_t i = first.size() - lastMs; i < first.size(); ++i)
+                ASSERT_LT(std::abs(first[i]), 0.02f) << "sample " << i;
         }
     }
 }
@@ -84,14 +85,15 @@ TEST_P(SynthLengths, LoopsLastWholeBars) {
     EXPECT_NEAR(static_cast<double>(samples.size()) / synth::kSampleRate, c.seconds, 1.0 / synth::kSampleRate);
     // Wrapped tails make the end flow into the start: no jump larger than inside the clip.
     float largestStep = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
     EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, SynthLengths, testing::Values(
-    LengthCase{"bt_ingame_bgm", 8 * 4 * 60.0 / 132},
-    LengthCase{"bt_lobby_bgm", 8 * 4 * 60.0 / 100},
-    LengthCase{"bt_result_count_loop", 0.5}),
-    [](const auto& info) { return std::string(info.param.clip); });
+INSTANTIATE_TEST_SUITE_P(Loops, SynthLengths,
+                         testing::Values(LengthCase{"bt_ingame_bgm", 8 * 4 * 60.0 / 132},
+                                         LengthCase{"bt_lobby_bgm", 8 * 4 * 60.0 / 100},
+                                         LengthCase{"bt_result_count_loop", 0.5}),
+                         [](const auto& info) { return std::string(info.param.clip); });
 
 TEST(SynthRecipes, UnknownNameHasNoRecipe) { EXPECT_EQ(synth::FindRecipe("bt_no_such_clip"), nullptr); }

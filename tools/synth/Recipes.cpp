@@ -15,7 +15,8 @@ const Envelope kPad{0.15f, 0.3f, 0.7f, 0.4f};
 const Envelope kClick{0.001f, 0.02f, 0.0f, 0.02f};
 const Envelope kHit{0.001f, 0.06f, 0.0f, 0.05f};
 
-void Notes(Track& t, float start, float step, std::initializer_list<float> midi, Wave wave, float gain, Envelope env, float length) {
+void Notes(Track& t, float start, float step, std::initializer_list<float> midi, Wave wave, float gain, Envelope env,
+           float length) {
     float at = start;
     for (float m : midi) {
         t.Add({at, length, Midi(m), 0, wave, gain, env, 0});
@@ -23,7 +24,8 @@ void Notes(Track& t, float start, float step, std::initializer_list<float> midi,
     }
 }
 
-void Chord(Track& t, float start, float length, std::initializer_list<float> midi, Wave wave, float gain, Envelope env) {
+void Chord(Track& t, float start, float length, std::initializer_list<float> midi, Wave wave, float gain,
+           Envelope env) {
     for (float m : midi) t.Add({start, length, Midi(m), 0, wave, gain, env, 0});
 }
 
@@ -142,7 +144,8 @@ Track CountEnd() {
 // Exactly eight ticks per half second, so it loops while the tally runs.
 Track CountLoop() {
     Track t(0.5f, true, kSeed + 22);
-    for (int i = 0; i < 8; ++i) t.Add({i * 0.0625f, 0.015f, Midi(i % 2 ? 91.0f : 88.0f), 0, Wave::Square, 0.2f, kClick, 0});
+    for (int i = 0; i < 8; ++i)
+        t.Add({i * 0.0625f, 0.015f, Midi(i % 2 ? 91.0f : 88.0f), 0, Wave::Square, 0.2f, kClick, 0});
     return Finish(std::move(t), 0.5f);
 }
 
@@ -249,12 +252,21 @@ Track Music(const Style& s) {
         if (i % 2 == 0) {
             const float tune[4] = {b.chord[2] + 12, b.chord[1] + 12, b.chord[2] + 12, b.chord[0] + 24};
             for (int q = 0; q < 4; ++q)
-                t.Add({at + q * beat, beat * 0.6f, Midi(tune[q]), 0, Wave::Sine, 0.09f, {0.01f, 0.1f, 0.7f, 0.1f}, 0.15f});
+                t.Add({at + q * beat,
+                       beat * 0.6f,
+                       Midi(tune[q]),
+                       0,
+                       Wave::Sine,
+                       0.09f,
+                       {0.01f, 0.1f, 0.7f, 0.1f},
+                       0.15f});
         }
         for (int q = 0; q < 4; ++q) {
             if (q % 2 == 0 || s.backbeat) {
-                if (q % 2 == 0) t.Add({at + q * beat, 0.08f, 150, 45, Wave::Sine, 0.5f, kHit, 0});
-                else t.Add({at + q * beat, 0.08f, 0, 0, Wave::Noise, 0.35f, {0.001f, 0.08f, 0.1f, 0.06f}, 0});
+                if (q % 2 == 0)
+                    t.Add({at + q * beat, 0.08f, 150, 45, Wave::Sine, 0.5f, kHit, 0});
+                else
+                    t.Add({at + q * beat, 0.08f, 0, 0, Wave::Noise, 0.35f, {0.001f, 0.08f, 0.1f, 0.06f}, 0});
             }
             for (int h = 0; h < 2; ++h)
                 t.Add({at + q * beat + h * beat / 2, 0.015f, 0, 0, Wave::Noise, h ? 0.1f : 0.06f, kClick, 0});
@@ -265,16 +277,34 @@ Track Music(const Style& s) {
 
 Track IngameBgm() {
     return Music({132,
-                  {{{36, {60, 64, 67}}, {33, {57, 60, 64}}, {29, {57, 60, 65}}, {31, {59, 62, 67}},
-                    {36, {60, 64, 67}}, {28, {59, 64, 67}}, {29, {57, 60, 65}}, {31, {59, 62, 67}}}},
-                  Wave::Square, 0.05f, true, kSeed + 100});
+                  {{{36, {60, 64, 67}},
+                    {33, {57, 60, 64}},
+                    {29, {57, 60, 65}},
+                    {31, {59, 62, 67}},
+                    {36, {60, 64, 67}},
+                    {28, {59, 64, 67}},
+                    {29, {57, 60, 65}},
+                    {31, {59, 62, 67}}}},
+                  Wave::Square,
+                  0.05f,
+                  true,
+                  kSeed + 100});
 }
 
 Track LobbyBgm() {
     return Music({100,
-                  {{{41, {60, 65, 69}}, {38, {62, 65, 69}}, {34, {62, 65, 70}}, {36, {60, 64, 67}},
-                    {41, {60, 65, 69}}, {33, {60, 64, 69}}, {34, {62, 65, 70}}, {36, {60, 64, 67}}}},
-                  Wave::Sine, 0.09f, false, kSeed + 101});
+                  {{{41, {60, 65, 69}},
+                    {38, {62, 65, 69}},
+                    {34, {62, 65, 70}},
+                    {36, {60, 64, 67}},
+                    {41, {60, 65, 69}},
+                    {33, {60, 64, 69}},
+                    {34, {62, 65, 70}},
+                    {36, {60, 64, 67}}}},
+                  Wave::Sine,
+                  0.09f,
+                  false,
+                  kSeed + 101});
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ struct Note {
     float start = 0;      // seconds
     float length = 0.1f;  // seconds before the release begins
     float freq = 440;
-    float freqEnd = 0;    // 0: no glide
+    float freqEnd = 0;  // 0: no glide
     Wave wave = Wave::Sine;
     float gain = 0.3f;
     Envelope env;
-    float vibrato = 0;    // depth in semitones at 6 Hz
+    float vibrato = 0;  // depth in semitones at 6 Hz
 };
 
 // A mono mix buffer. A looping track wraps what sounds past its end onto its start, so the

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (list) {
-        for (const auto& r : synth::Recipes()) std::printf("%.*s %.*s\n", int(r.folder.size()), r.folder.data(), int(r.name.size()), r.name.data());
+        for (const auto& r : synth::Recipes())
+            std::printf("%.*s %.*s\n", int(r.folder.size()), r.folder.data(), int(r.name.size()), r.name.data());
         return 0;
     }
     if (out.empty() || (clip.empty() == (silence < 0))) {

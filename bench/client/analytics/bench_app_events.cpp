@@ -1,7 +1,7 @@
 // What one analytics event costs the frame that sends it: the operation filling its
 // parameters and the queue taking it, with the file kept by the queue's own thread.
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "bench/common/BenchReport.h"
 #include "client/analytics/AppEventManager.h"
@@ -26,7 +26,8 @@ void BM_EventOnTheFrame(benchmark::State& state) {
         player.userData.user_item = {{1, 2}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 4}, {7, 0}};
         GameDataManager match;
         // Nothing is sent: the queue grows to its bound and drops, as with a server away.
-        platform::QueuedAppEventLog log(dir / "queue", [](const auto&, auto) {}, [] { return std::int64_t{0}; });
+        platform::QueuedAppEventLog log(
+            dir / "queue", [](const auto&, auto) {}, [] { return std::int64_t{0}; });
         AppEventManager events(log, AppEventCommonParameters({.player = &player,
                                                               .spec = &spec,
                                                               .match = &match,

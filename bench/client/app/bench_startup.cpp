@@ -16,8 +16,8 @@ std::string dataDir;
 void RunOnce() {
     std::string program = BINGO_PROGRAM;
     std::string args[] = {program, "--headless", "--seconds", "0", "--data-dir", dataDir};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(), args[5].data(),
-                    nullptr};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                    args[4].data(), args[5].data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
@@ -37,7 +37,7 @@ BENCHMARK(BM_ColdStart)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
     testkit::TempDir data("bingo-bench");
     dataDir = data.Path().string();
-    RunOnce();   // fills the art cache
+    RunOnce();  // fills the art cache
     int code = bench::RunAndReport(argc, argv, [](const bench::Results& results) {
         const double seconds = bench::At(results, "BM_ColdStart/iterations:15/real_time");
         bench::Figure("startup_headless_warm_cache", seconds / 0.150, "budget", "< 1 (150 ms)");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/common/BenchReport.h"
-#include "client/core/rules/collections/BingoCardsCollection.h"
 #include "client/core/rules/CalledNumbersBoard.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
 #include "client/core/rules/generators/BingoBallGenerator.h"
 #include "client/core/rules/generators/BingoCardNumbersGenerator.h"
 #include "client/core/rules/generators/SeededRandomSource.h"
@@ -54,8 +54,9 @@ struct RulesMatch {
     RulesMatch() {
         match.remainBingo = 1e9f;  // the room never wins: the benchmark plays on
         for (int i = 0; i < 4; ++i)
-            cards.push_back(std::make_unique<Models::BingoCardModel>(
-                grids[i], i, Models::CardServices{match, board, collection, scheduler, nullptr}));
+            cards.push_back(std::make_unique<Models::BingoCardModel>(grids[i], i,
+                                                                     Models::CardServices{match, board, collection,
+                                                                                          scheduler, nullptr}));
         scheduler.RunPending();  // the free centres
     }
     // Every called number is daubed on every card holding it.

@@ -89,7 +89,9 @@ int main() {
         return 1;
     }
     std::sort(millis.begin(), millis.end());
-    auto at = [&](double q) { return millis[std::min(millis.size() - 1, static_cast<std::size_t>(q * millis.size()))]; };
+    auto at = [&](double q) {
+        return millis[std::min(millis.size() - 1, static_cast<std::size_t>(q * millis.size()))];
+    };
     bench::Figure("daily_call_ball_p50", at(0.50), "ms", "-");
     bench::Figure("daily_call_ball_p99", at(0.99), "ms", "< 5");
     return 0;

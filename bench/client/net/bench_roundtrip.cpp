@@ -27,8 +27,9 @@ public:
         _server.set_tcp_nodelay(true);
         // Both clients keep one connection alive for the whole run.
         _server.set_keep_alive_max_count(1 << 30);
-        _server.Post("/api/v1/lobby/game_info",
-                     [](const httplib::Request&, httplib::Response& res) { res.set_content(kAnswer, "application/json"); });
+        _server.Post("/api/v1/lobby/game_info", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kAnswer, "application/json");
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::yield();
@@ -123,7 +124,9 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         std::string suffix = "/round" + std::to_string(round);
         benchmark::RegisterBenchmark(("BM_FramePolled" + suffix).c_str(), BM_FramePolled)->UseRealTime()->MinTime(0.3);
-        benchmark::RegisterBenchmark(("BM_BlockingCurl" + suffix).c_str(), BM_BlockingCurl)->UseRealTime()->MinTime(0.3);
+        benchmark::RegisterBenchmark(("BM_BlockingCurl" + suffix).c_str(), BM_BlockingCurl)
+            ->UseRealTime()
+            ->MinTime(0.3);
     }
     int rc = bench::RunAndReport(argc, argv, [](const bench::Results& results) {
         auto best = [&](const std::string& name) {

@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double matchSeconds = 420;   // a four-card match and its result, with room to spare
+constexpr double matchSeconds = 420;  // a four-card match and its result, with room to spare
 
 struct Run {
     double cpuSeconds = 0;
@@ -23,8 +23,10 @@ struct Run {
 };
 
 Run PlayOnce(const std::string& dataDir) {
-    std::vector<std::string> args{BINGO_PROGRAM, "--headless", "--match", "4", "--autoplay", "--seed", "7",
-                                  "--seconds", std::to_string(matchSeconds), "--data-dir", dataDir};
+    std::vector<std::string> args{BINGO_PROGRAM, "--headless", "--match",
+                                  "4",           "--autoplay", "--seed",
+                                  "7",           "--seconds",  std::to_string(matchSeconds),
+                                  "--data-dir",  dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -55,7 +57,7 @@ Run PlayOnce(const std::string& dataDir) {
 int main() {
     char pattern[] = "/tmp/bingo-bench-match-XXXXXX";
     const std::string dataDir = mkdtemp(pattern);
-    PlayOnce(dataDir);   // fills the art cache, as a player's second start would find it
+    PlayOnce(dataDir);  // fills the art cache, as a player's second start would find it
     const Run run = PlayOnce(dataDir);
     std::filesystem::remove_all(dataDir);
     if (!run.ok || run.cpuSeconds <= 0) {

@@ -17,8 +17,8 @@
 #include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/PopupManager.h"
-#include "client/ui/UiServices.h"
 #include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr double frameBudget = 0.020;
-constexpr int animationFrames = 15;   // 0.1 s delay and 0.2 s growth at 50 frames a second
+constexpr int animationFrames = 15;  // 0.1 s delay and 0.2 s growth at 50 frames a second
 
 struct Shop {
     Shop() {
@@ -35,7 +35,8 @@ struct Shop {
         spec = std::make_unique<SpecDataManager>(*storage);
         SpecDataManager::SetInstance(spec.get());
         for (int sid = 1; sid <= 6; ++sid) {
-            spec->data.specShopCoin.push_back({sid, "bingo.coins.0" + std::to_string(sid), "", 1000 * sid, 0.99 + sid, 1});
+            spec->data.specShopCoin.push_back(
+                {sid, "bingo.coins.0" + std::to_string(sid), "", 1000 * sid, 0.99 + sid, 1});
             spec->data.specShopItem.push_back({sid, "", 5 * sid, 500 * sid, 1});
         }
         player = std::make_unique<PlayerDataManager>(*storage, *spec);
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         const double open = bench::At(r, "BM_ShopOpenAnimation/min_time:2.000");
         const double backdrop = bench::At(r, "BM_BackdropFrame/min_time:1.000");
         bench::Figure("shop_open_animation_frame", open / (animationFrames + 1) / frameBudget, "budget", "< 0.10");
-        bench::Figure("shop_open_animation_frame_over_backdrop", backdrop > 0 ? open / (animationFrames + 1) / backdrop : 0,
-                      "x", "");
+        bench::Figure("shop_open_animation_frame_over_backdrop",
+                      backdrop > 0 ? open / (animationFrames + 1) / backdrop : 0, "x", "");
     });
 }

@@ -63,7 +63,8 @@ struct Scene {
         float offset = list->content.Get()->GetTransform().AnchoredPosition().y;
         if (offset > 7000) direction = -1;
         if (offset < 2000) direction = 1;
-        if (std::abs(list->Velocity().y) < 4000 || list->Velocity().y * direction < 0) list->SetVelocity({0, 6000 * direction});
+        if (std::abs(list->Velocity().y) < 4000 || list->Velocity().y * direction < 0)
+            list->SetVelocity({0, 6000 * direction});
         engine.Tick(0.02f);
     }
 

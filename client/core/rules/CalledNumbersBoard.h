@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/core/rules/collections/Interfaces/IBingoCardsCollection.h"
 #include "client/core/rules/Interfaces/IGeneratedNumbersManager.h"
+#include "client/core/rules/collections/Interfaces/IBingoCardsCollection.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
 

@@ -4,8 +4,8 @@
 
 #include <spdlog/spdlog.h>
 
-#include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/rules/models/CardNumbersRecord.h"
+#include "client/core/scene/CoreSceneObjectsLocator.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
 

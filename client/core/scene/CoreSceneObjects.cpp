@@ -3,12 +3,12 @@
 #include <string>
 
 #include "client/core/rules/collections/BingoCardsCollection.h"
+#include "client/core/rules/models/Tags.h"
 #include "client/core/scene/BingoCardsFactory.h"
 #include "client/core/scene/DialogManager.h"
 #include "client/core/scene/GeneratedNumbersManager.h"
 #include "client/core/scene/generators/BingoBallsSource.h"
 #include "client/core/scene/layout/CardsLayoutManager.h"
-#include "client/core/rules/models/Tags.h"
 #include "client/core/scene/views/BingoBallView.h"
 #include "client/core/scene/views/BingoBallsTubeView.h"
 #include "client/core/scene/views/BingoCardView.h"
@@ -77,7 +77,8 @@ engine::Button& PushButton(GameObject& object, std::string_view sprite) {
     return ButtonFeel::Add(object);
 }
 
-engine::Image& Picture(GameObject& object, std::string_view sprite, engine::ImageType type = engine::ImageType::Simple) {
+engine::Image& Picture(GameObject& object, std::string_view sprite,
+                       engine::ImageType type = engine::ImageType::Simple) {
     auto& image = object.AddComponent<engine::Image>();
     image.sprite = SpriteSource::Get(sprite);
     image.type = type;
@@ -188,17 +189,20 @@ engine::Template CoreSceneObjects::BingoCardTemplate(GameDataManager& match) {
                 for (int r = 0; r < 5; ++r)
                     for (int c = 0; c < 5; ++c) {
                         std::string name = "CardNumberView_" + std::to_string(r + 1) + std::to_string(c + 1);
-                        GameObject& cell = Child(root, name, {(c - 2) * cellPitch, (2 - r) * cellPitch - 25}, {cellSize, cellSize});
+                        GameObject& cell =
+                            Child(root, name, {(c - 2) * cellPitch, (2 - r) * cellPitch - 25}, {cellSize, cellSize});
                         ButtonOn(cell, "card_cell");
                         auto& number = Label(cell, MatchLook::cellFontSize);
                         MatchLook::NumberStyle(number, MatchLook::cellFontSize);
                         number.SetColor(MatchLook::cellNumber);
                         Fill(cell.AddChild("ItemLayer"));
                         Fill(cell.AddChild("MarkingLayer"));
-                        card.cells[r * 5 + c] = engine::Handle<Views::CardNumberView>(cell.AddComponent<Views::CardNumberView>());
+                        card.cells[r * 5 + c] =
+                            engine::Handle<Views::CardNumberView>(cell.AddComponent<Views::CardNumberView>());
                     }
                 // Last, so the bursts show above the cells.
-                card.bingoEffectRoot = engine::Handle<GameObject>(Child(root, "BingoEffectRoot", {0, 290}, {cardWidth, 60}));
+                card.bingoEffectRoot =
+                    engine::Handle<GameObject>(Child(root, "BingoEffectRoot", {0, 290}, {cardWidth, 60}));
             }};
 }
 
@@ -261,7 +265,8 @@ GameObject& CoreSceneObjects::Build(GameObject& canvas, GameDataManager& match) 
                                  ready.SetActive(false);
                                  // Shown by whoever offers a new match from this scene.
                                  GameObject& start = Child(root, "StartGameButton", {0, -500}, {300, 100});
-                                 PushButton(start, "button_green").GetComponent<engine::Image>()->type = engine::ImageType::Sliced;
+                                 PushButton(start, "button_green").GetComponent<engine::Image>()->type =
+                                     engine::ImageType::Sliced;
                                  auto& startText = Label(start, 44);
                                  MatchLook::NumberStyle(startText, 44);
                                  startText.text = "Start";

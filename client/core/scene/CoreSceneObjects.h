@@ -12,7 +12,7 @@ struct CoreSceneObjects {
     static constexpr float frameOverhang = 8;
     // Two to four cards are shown smaller; three and four stand in two rows, this far apart.
     static constexpr float smallCardScale = 0.58f;
-    static constexpr float cardSlotY = 330;   // in the container, above and below its middle
+    static constexpr float cardSlotY = 330;  // in the container, above and below its middle
     static constexpr float cardRowPitch = 2 * cardSlotY * smallCardScale;
 
     static engine::Template BingoCardTemplate(GameDataManager& match);

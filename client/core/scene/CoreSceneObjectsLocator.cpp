@@ -25,7 +25,8 @@ T* CoreSceneObjectsLocator::LocateCoreSceneObject(std::string_view tag, engine::
 }
 
 Generators::Interfaces::IBingoBallsSource* CoreSceneObjectsLocator::BingoBallsSource() {
-    return LocateCoreSceneObject<Generators::Interfaces::IBingoBallsSource>(Tags::BingoBallsSourceTag, _bingoBallsSource);
+    return LocateCoreSceneObject<Generators::Interfaces::IBingoBallsSource>(Tags::BingoBallsSourceTag,
+                                                                            _bingoBallsSource);
 }
 
 Layout::Interfaces::ICardsLayoutManager* CoreSceneObjectsLocator::CardsLayoutManager() {

@@ -1,10 +1,10 @@
 #pragma once
 #include <string_view>
 
+#include "client/core/rules/Interfaces/IGeneratedNumbersManager.h"
 #include "client/core/rules/collections/Interfaces/IBingoCardsCollection.h"
 #include "client/core/scene/Interfaces/IBingoCardsFactory.h"
 #include "client/core/scene/Interfaces/IDialogManager.h"
-#include "client/core/rules/Interfaces/IGeneratedNumbersManager.h"
 #include "client/core/scene/generators/Interfaces/IBingoBallsSource.h"
 #include "client/core/scene/layout/Interfaces/ICardsLayoutManager.h"
 #include "engine/Component.h"

@@ -17,7 +17,8 @@ void DialogManager::ShowSelectCardsCountDialog(std::function<void(Layout::BingoC
     if (auto* dialog = selectCardsCountDialogView.Get()) dialog->Show();
 }
 
-void DialogManager::OnCountOfCardsSelected(engine::Object&, const Events::Args::CountOfCardsToPlaySelectedEventArgs& args) {
+void DialogManager::OnCountOfCardsSelected(engine::Object&,
+                                           const Events::Args::CountOfCardsToPlaySelectedEventArgs& args) {
     if (auto* dialog = selectCardsCountDialogView.Get()) dialog->Hide();
     if (auto* surface = dialogSurface.Get()) surface->SetActive(false);
     if (_countOfCardsSelectedCallback) _countOfCardsSelectedCallback(args.CardsLayout);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "client/core/rules/collections/BingoCardsCollection.h"
-#include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/rules/models/BingoNumbersRanges.h"
+#include "client/core/scene/CoreSceneObjectsLocator.h"
 
 namespace Tarsel::Code::Infrastructure::Core {
 
@@ -46,7 +46,8 @@ GeneratedNumberView* GeneratedNumbersManager::Cell(int number) const {
     return _generatedNumbers[number - 1].Get();
 }
 
-void GeneratedNumbersManager::OnBingoBallGenerated(engine::Object&, const Events::Args::BingoBallGeneratedEventArgs& args) {
+void GeneratedNumbersManager::OnBingoBallGenerated(engine::Object&,
+                                                   const Events::Args::BingoBallGeneratedEventArgs& args) {
     _board->OnBallCalled(args.Ball.Number());
 }
 

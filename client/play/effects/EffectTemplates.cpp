@@ -86,8 +86,8 @@ protected:
         GetTransform().SetLocalScale(1.0f);
         image->SetAlpha(1);
         engine::Tweens::Scale(object, 1.4f, life->delay);
-        engine::Tweens::Fade(object, [image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); }, 0,
-                             life->delay);
+        engine::Tweens::Fade(
+            object, [image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); }, 0, life->delay);
     }
 };
 
@@ -155,12 +155,19 @@ void Flash(GameObject& root, const char* sprite) {
 
 const char* ItemSprite(IdleEffectType kind) {
     switch (kind) {
-        case IdleEffectType::ItemPuzzle: case IdleEffectType::MarkedPuzzle: return "item_Puzzle";
-        case IdleEffectType::ItemExp: case IdleEffectType::MarkedExp: return "item_Exp";
-        case IdleEffectType::ItemChest: case IdleEffectType::MarkedChest: case IdleEffectType::ChestGet: return "item_Chest";
-        case IdleEffectType::ItemDoubleXP: case IdleEffectType::MarkedDoubleXP: return "item_DoubleXP";
-        case IdleEffectType::ItemDoubleCoin: case IdleEffectType::MarkedDoubleCoin: return "item_DoubleCoin";
-        case IdleEffectType::ItemMoneySquare: case IdleEffectType::MarkedMoneySquare: return "item_MoneySquare";
+        case IdleEffectType::ItemPuzzle:
+        case IdleEffectType::MarkedPuzzle: return "item_Puzzle";
+        case IdleEffectType::ItemExp:
+        case IdleEffectType::MarkedExp: return "item_Exp";
+        case IdleEffectType::ItemChest:
+        case IdleEffectType::MarkedChest:
+        case IdleEffectType::ChestGet: return "item_Chest";
+        case IdleEffectType::ItemDoubleXP:
+        case IdleEffectType::MarkedDoubleXP: return "item_DoubleXP";
+        case IdleEffectType::ItemDoubleCoin:
+        case IdleEffectType::MarkedDoubleCoin: return "item_DoubleCoin";
+        case IdleEffectType::ItemMoneySquare:
+        case IdleEffectType::MarkedMoneySquare: return "item_MoneySquare";
         case IdleEffectType::MarkedFreeDaub: return "item_FreeDaub";
         case IdleEffectType::MarkedDoubleDaub: return "item_DoubleDaub";
         default: return "item_InstantWin";
@@ -172,16 +179,24 @@ void BuildIdle(GameObject& root, IdleEffectType kind) {
         case IdleEffectType::SuccessMark:
         case IdleEffectType::BingoMark: return Mark(root);
         case IdleEffectType::EndMark: return EndMark(root);
-        case IdleEffectType::ItemPuzzle: case IdleEffectType::ItemExp: case IdleEffectType::ItemChest:
-        case IdleEffectType::ItemDoubleXP: case IdleEffectType::ItemDoubleCoin: case IdleEffectType::ItemInstantWin:
+        case IdleEffectType::ItemPuzzle:
+        case IdleEffectType::ItemExp:
+        case IdleEffectType::ItemChest:
+        case IdleEffectType::ItemDoubleXP:
+        case IdleEffectType::ItemDoubleCoin:
+        case IdleEffectType::ItemInstantWin:
         case IdleEffectType::ItemMoneySquare: return Item(root, ItemSprite(kind));
-        case IdleEffectType::Bingo1: case IdleEffectType::Bingo2: case IdleEffectType::Bingo3:
-        case IdleEffectType::Bingo4: case IdleEffectType::Bingo5:
+        case IdleEffectType::Bingo1:
+        case IdleEffectType::Bingo2:
+        case IdleEffectType::Bingo3:
+        case IdleEffectType::Bingo4:
+        case IdleEffectType::Bingo5:
             return Burst(root, static_cast<int>(kind) - static_cast<int>(IdleEffectType::Bingo1) + 1);
         case IdleEffectType::FailMark: return Flash<FailMarkEffect>(root, "resultMiss");
         case IdleEffectType::ChestGet: return Flash<ChestGetEffect>(root, "item_Chest");
         case IdleEffectType::ReadyGo: return Flash<ReadyGoEffect>(root, "effect_go");
-        case IdleEffectType::PuzzleStart: case IdleEffectType::PuzzleEnd: return Flash<MarkedItemEffect>(root, "item_Puzzle");
+        case IdleEffectType::PuzzleStart:
+        case IdleEffectType::PuzzleEnd: return Flash<MarkedItemEffect>(root, "item_Puzzle");
         default: return Flash<MarkedItemEffect>(root, ItemSprite(kind));
     }
 }
@@ -189,7 +204,8 @@ void BuildIdle(GameObject& root, IdleEffectType kind) {
 const char* FlyingSprite(FlyingEffectType kind) {
     switch (kind) {
         case FlyingEffectType::FlyingSuccess: return "markSpr";
-        case FlyingEffectType::FlyingItemPuzzle: case FlyingEffectType::PuzzleLoop: return "item_Puzzle";
+        case FlyingEffectType::FlyingItemPuzzle:
+        case FlyingEffectType::PuzzleLoop: return "item_Puzzle";
         case FlyingEffectType::FlyingItemExp: return "item_Exp";
         case FlyingEffectType::FlyingItemChest: return "item_Chest";
         case FlyingEffectType::FlyingItemDoubleXP: return "item_DoubleXP";
@@ -201,7 +217,8 @@ const char* FlyingSprite(FlyingEffectType kind) {
 
 // The label is a child, so that a backing plate on the root draws under it.
 template <class Behaviour>
-Behaviour& FloatingText(GameObject& root, engine::Vec2 size, float fontSize, engine::Color color, engine::Color outline) {
+Behaviour& FloatingText(GameObject& root, engine::Vec2 size, float fontSize, engine::Color color,
+                        engine::Color outline) {
     root.GetTransform().SetSizeDelta(size);
     auto& label = Fill(root.AddChild("Label")).AddComponent<engine::Text>();
     MatchLook::NumberStyle(label, fontSize);
@@ -218,7 +235,8 @@ Behaviour& FloatingText(GameObject& root, engine::Vec2 size, float fontSize, eng
 std::vector<engine::Template> EffectTemplates::Idle() {
     std::vector<engine::Template> list;
     for (int k = 0; k <= static_cast<int>(IdleEffectType::PuzzleEnd); ++k)
-        list.push_back({NameOf("IdleEffect", k), [k](GameObject& root) { BuildIdle(root, static_cast<IdleEffectType>(k)); }});
+        list.push_back(
+            {NameOf("IdleEffect", k), [k](GameObject& root) { BuildIdle(root, static_cast<IdleEffectType>(k)); }});
     return list;
 }
 
@@ -235,7 +253,8 @@ std::vector<engine::Template> EffectTemplates::Flying() {
 std::vector<engine::Template> EffectTemplates::Text() {
     const engine::Color white{255, 255, 255, 255};
     return {
-        {NameOf("TextEffect", 0), [white](GameObject& root) {
+        {NameOf("TextEffect", 0),
+         [white](GameObject& root) {
              // Over the cards: on a dark band, so that the cells' numbers do not show through.
              auto& plate = root.AddComponent<engine::Image>();
              plate.sprite = SpriteSource::Get("button_blue");
@@ -244,10 +263,12 @@ std::vector<engine::Template> EffectTemplates::Text() {
              FloatingText<ReadyTextEffect>(root, {620, 84}, 44, white, MatchLook::headerOutline).plate =
                  engine::Handle<engine::Image>(plate);
          }},
-        {NameOf("TextEffect", 1), [](GameObject& root) {
+        {NameOf("TextEffect", 1),
+         [](GameObject& root) {
              FloatingText<FailTextEffect>(root, {220, 60}, 40, MatchLook::failText, {80, 10, 20, 255});
          }},
-        {NameOf("TextEffect", 2), [](GameObject& root) {
+        {NameOf("TextEffect", 2),
+         [](GameObject& root) {
              FloatingText<ResultCardExpTextEffect>(root, {220, 60}, 40, {255, 214, 64, 255}, MatchLook::bingoOutline);
          }},
     };

@@ -16,5 +16,5 @@ struct EffectTemplates {
     static constexpr float itemSize = 50;
     static constexpr float missBadgeSize = 40;
     static constexpr float burstSize = 300;
-    static constexpr float burstDrop = 260;   // below the card's header, over its cells
+    static constexpr float burstDrop = 260;  // below the card's header, over its cells
 };

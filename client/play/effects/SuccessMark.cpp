@@ -19,7 +19,8 @@ void SuccessMark::OnEnable() {
 
 void SuccessMark::SetImage(bool isCenter, int number, bool isBingo) {
     if (auto* i = image.Get())
-        i->sprite = SpriteSource::Get(isCenter ? (isBingo ? "freeBingoSpr" : "freeMarkSpr") : (isBingo ? "bingoSpr" : "markSpr"));
+        i->sprite = SpriteSource::Get(isCenter ? (isBingo ? "freeBingoSpr" : "freeMarkSpr")
+                                               : (isBingo ? "bingoSpr" : "markSpr"));
     if (auto* t = numberText.Get()) {
         t->text = isCenter ? "" : std::to_string(number);
         t->outlineColor = isBingo ? MatchLook::bingoOutline : MatchLook::markOutline;

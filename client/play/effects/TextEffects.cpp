@@ -17,12 +17,13 @@ void TextEffectBase::FadeTo(float alpha, float duration) {
     auto* label = text.Get();
     if (!label) return;
     engine::Handle<engine::Image> backing = plate;
-    engine::Tweens::Fade(GetGameObject(), [label] { return label->Alpha(); },
-                         [label, backing](float a) {
-                             label->SetAlpha(a);
-                             if (auto* image = backing.Get()) image->SetAlpha(a * 0.85f);
-                         },
-                         alpha, duration);
+    engine::Tweens::Fade(
+        GetGameObject(), [label] { return label->Alpha(); },
+        [label, backing](float a) {
+            label->SetAlpha(a);
+            if (auto* image = backing.Get()) image->SetAlpha(a * 0.85f);
+        },
+        alpha, duration);
 }
 
 engine::Routine TextEffectBase::Fade() {

@@ -13,11 +13,11 @@ public:
     float delay = 1;
     float fadeInDuration = 1;
     float fadeOutDuration = 1;
-    float scaleDuration = 1;     // 0: no growing in
-    float moveUpDuration = 1;    // 0: no rising
+    float scaleDuration = 1;   // 0: no growing in
+    float moveUpDuration = 1;  // 0: no rising
 
     engine::Handle<engine::Text> text;
-    engine::Handle<engine::Image> plate;   // optional: a backing that fades with the text
+    engine::Handle<engine::Image> plate;  // optional: a backing that fades with the text
 
 protected:
     virtual void SetDuration() = 0;

@@ -29,8 +29,10 @@ std::vector<Row> Rows(const pqxx::result& result) {
         std::vector<Value> cells;
         cells.reserve(r.size());
         for (const auto& field : r) {
-            if (field.is_null()) cells.emplace_back();
-            else cells.emplace_back(std::string(field.c_str(), field.size()));
+            if (field.is_null())
+                cells.emplace_back();
+            else
+                cells.emplace_back(std::string(field.c_str(), field.size()));
         }
         rows.emplace_back(std::move(cells));
     }
@@ -202,9 +204,10 @@ std::int64_t PostgresStore::NextId(std::string_view kind) {
             if (!_idConnection) _idConnection = Mapped([&] { return std::make_unique<pqxx::connection>(_url); });
             pqxx::nontransaction work(*_idConnection);
             auto rows = Mapped([&] {
-                return work.exec_params("UPDATE id_counters SET next_id = next_id + $1 WHERE name = $2 "
-                                        "RETURNING next_id - $1",
-                                        kIdBlock, std::string(kind));
+                return work.exec_params(
+                    "UPDATE id_counters SET next_id = next_id + $1 WHERE name = $2 "
+                    "RETURNING next_id - $1",
+                    kIdBlock, std::string(kind));
             });
             work.commit();
             if (rows.empty()) throw StoreError("no id counter named " + std::string(kind));

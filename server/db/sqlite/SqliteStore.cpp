@@ -25,13 +25,13 @@ namespace {
 
 Value Cell(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, column));
-    case SQLITE_NULL: return Value();
-    default: {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
-    }
+        case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+        case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt, column));
+        case SQLITE_NULL: return Value();
+        default: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            return Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))));
+        }
     }
 }
 
@@ -40,8 +40,8 @@ Value Cell(sqlite3_stmt* stmt, int column) {
 class SqliteConnection {
 public:
     explicit SqliteConnection(const std::string& path) {
-        int rc = sqlite3_open_v2(path.c_str(), &_db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
         if (rc != SQLITE_OK) {
             std::string message = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
             sqlite3_close(_db);
@@ -77,8 +77,8 @@ public:
         auto it = _statements.find(sql);
         if (it == _statements.end()) {
             sqlite3_stmt* stmt = nullptr;
-            int rc = sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                        &stmt, nullptr);
+            int rc = sqlite3_prepare_v3(_db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                        nullptr);
             if (rc != SQLITE_OK) Fail(_db, rc, "prepare");
             it = _statements.emplace(std::string(sql), stmt).first;
         }
@@ -89,11 +89,14 @@ public:
             int index = static_cast<int>(i) + 1;
             const auto& raw = params[i].Raw();
             int rc = SQLITE_OK;
-            if (auto* n = std::get_if<std::int64_t>(&raw)) rc = sqlite3_bind_int64(stmt, index, *n);
-            else if (auto* d = std::get_if<double>(&raw)) rc = sqlite3_bind_double(stmt, index, *d);
+            if (auto* n = std::get_if<std::int64_t>(&raw))
+                rc = sqlite3_bind_int64(stmt, index, *n);
+            else if (auto* d = std::get_if<double>(&raw))
+                rc = sqlite3_bind_double(stmt, index, *d);
             else if (auto* s = std::get_if<std::string>(&raw))
                 rc = sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else rc = sqlite3_bind_null(stmt, index);
+            else
+                rc = sqlite3_bind_null(stmt, index);
             if (rc != SQLITE_OK) Fail(_db, rc, "bind");
         }
         return stmt;
@@ -336,8 +339,10 @@ void SqliteStore::CheckpointLoop() {
 void SqliteStore::RestartLog() {
     if (!_writeConnection) return;
     std::unique_lock running(_checkpointRunning, std::defer_lock);
-    if (_logFrames >= kMostFrames) running.lock();
-    else if (!running.try_lock()) return;
+    if (_logFrames >= kMostFrames)
+        running.lock();
+    else if (!running.try_lock())
+        return;
     if (_writeConnection->Checkpoint(SQLITE_CHECKPOINT_RESTART)) _restartWanted = false;
 }
 

@@ -58,7 +58,7 @@ struct World {
         u.uid = "100123";
         u.level = 7;
         u.coin = 1500;
-        u.reg_datetime = At(2024, 3, 4, 20, 0);         // two days and a bit ago
+        u.reg_datetime = At(2024, 3, 4, 20, 0);          // two days and a bit ago
         u.last_pay_datetime = At(1970, 1, 1, 0, 0);      // never bought
         u.prev_access_datetime = At(2024, 3, 5, 22, 0);  // yesterday evening
         u.user_item = {{1, 2}, {2, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 4}, {7, 0}};
@@ -69,12 +69,12 @@ struct World {
         player->friend_requested_bingo_list.resize(1);
         match.bingoCardsLayout = Tarsel::Code::Infrastructure::Layout::BingoCardsLayout::ThreeCards;
         match.currentPuzzleNo = 2;
-        events = std::make_unique<AppEventManager>(
-            log, AppEventCommonParameters({.player = player.get(),
-                                           .spec = spec.get(),
-                                           .match = &match,
-                                           .inMatchScene = [this] { return inMatch; },
-                                           .now = [this] { return system_clock::time_point(now); }}));
+        events = std::make_unique<AppEventManager>(log, AppEventCommonParameters(
+                                                            {.player = player.get(),
+                                                             .spec = spec.get(),
+                                                             .match = &match,
+                                                             .inMatchScene = [this] { return inMatch; },
+                                                             .now = [this] { return system_clock::time_point(now); }}));
     }
 };
 
@@ -167,8 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"HOW_MANY_COINS", 250}, {"COIN_EARNED_BY", std::string("Package Product")}})},
         EventCase{"an item earned by nothing named says N/A, an unknown item its number", nullptr,
                   [](auto& e) { e.SendAppEventIngameItemEarned(9, 2, ItemEarnedBy::NULL_); }, "INGAME_ITEM_EARNED", 1,
-                  With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM"},
-                       {{"ITEM_TYPE", std::string("9")}, {"HOW_MANY_ITEMS", 2}, {"ITEM_EARNED_BY", std::string("N/A")}})},
+                  With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM"}, {{"ITEM_TYPE", std::string("9")},
+                                                                           {"HOW_MANY_ITEMS", 2},
+                                                                           {"ITEM_EARNED_BY", std::string("N/A")}})},
         EventCase{"a coin package is reported with its coin amount in the product type", nullptr,
                   [](auto& e) {
                       SpecShopCoin row;
@@ -188,21 +189,32 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& e) { e.SendAppEventSpinCollect(1, 300, 1, 4, 2, LobbySpinAccessedBy::Icon_in_Lobby); },
                   "SPIN_COLLECTED", 1,
                   With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "DID_PLAYER_EVER_PAY"},
-                       {{"SPIN_COST", std::string("Coin")}, {"SPIN_COIN", 300}, {"STEP_TIER", 2},
-                        {"REWARD_TYPE", std::string("item")}, {"REWARD_INDEX", 4}, {"REWARD_AMOUNT", 2},
+                       {{"SPIN_COST", std::string("Coin")},
+                        {"SPIN_COIN", 300},
+                        {"STEP_TIER", 2},
+                        {"REWARD_TYPE", std::string("item")},
+                        {"REWARD_INDEX", 4},
+                        {"REWARD_AMOUNT", 2},
                         {"ACCESSED_BY", std::string("Icon in Lobby")}})},
         EventCase{"a free spin costs no coins, has tier 0, and an experience prize is index 8", nullptr,
                   [](auto& e) { e.SendAppEventSpinCollect(0, 300, 3, 1, 50, LobbySpinAccessedBy::Automatic_Popup); },
                   "SPIN_COLLECTED", 1,
                   With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "DID_PLAYER_EVER_PAY"},
-                       {{"SPIN_COST", std::string("Free")}, {"SPIN_COIN", 0}, {"STEP_TIER", 0},
-                        {"REWARD_TYPE", std::string("exp")}, {"REWARD_INDEX", 8}, {"REWARD_AMOUNT", 50},
+                       {{"SPIN_COST", std::string("Free")},
+                        {"SPIN_COIN", 0},
+                        {"STEP_TIER", 0},
+                        {"REWARD_TYPE", std::string("exp")},
+                        {"REWARD_INDEX", 8},
+                        {"REWARD_AMOUNT", 50},
                         {"ACCESSED_BY", std::string("Automatic Popup")}})},
         EventCase{"an unknown spin type and prize type add neither reward key", nullptr,
                   [](auto& e) { e.SendAppEventSpinCollect(5, 300, 9, 1, 1, LobbySpinAccessedBy::ETC); },
                   "SPIN_COLLECTED", 1,
                   With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "DID_PLAYER_EVER_PAY"},
-                       {{"SPIN_COST", std::string("etc")}, {"SPIN_COIN", 0}, {"STEP_TIER", 2}, {"REWARD_AMOUNT", 1},
+                       {{"SPIN_COST", std::string("etc")},
+                        {"SPIN_COIN", 0},
+                        {"STEP_TIER", 2},
+                        {"REWARD_AMOUNT", 1},
                         {"ACCESSED_BY", std::string("ETC")}})},
         EventCase{"the first video of a player says so", nullptr,
                   [](auto& e) { e.SendAppEventAdWatchingCompleted(AdWatchingAccessedBy::Daily_Spin); },
@@ -224,13 +236,12 @@ INSTANTIATE_TEST_SUITE_P(
                   900,
                   With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "PLAYER_TOTAL_PURCHASE_COUNT", "PLAYER_LEVEL"},
                        {{"HOW_MANY_COINS", 900}, {"COIN_CONSUMED_TYPE", std::string("PowerUpItem x 3")}})},
-        EventCase{"a match cleared in the match scene", InMatch,
-                  [](auto& e) { e.SendAppEventGameCleared(4, 320); }, "BINGO_CLEARED", 1,
-                  With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "BINGO_CARD_TYPE", "PUZZLE_TYPE",
-                        "PLAYER_RANKING"},
-                       {{"PLAYER_ITEM_USED_COUNT", 4}, {"ITEM_USED_TYPE", std::string("AUTO")},
-                        {"PLAYER_SCORE (EXP)", 320}},
-                       kInMatch)},
+        EventCase{
+            "a match cleared in the match scene", InMatch, [](auto& e) { e.SendAppEventGameCleared(4, 320); },
+            "BINGO_CLEARED", 1,
+            With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "BINGO_CARD_TYPE", "PUZZLE_TYPE", "PLAYER_RANKING"},
+                 {{"PLAYER_ITEM_USED_COUNT", 4}, {"ITEM_USED_TYPE", std::string("AUTO")}, {"PLAYER_SCORE (EXP)", 320}},
+                 kInMatch)},
         EventCase{"the daily status of a player last seen yesterday carries every remains count", nullptr,
                   [](auto& e) { e.SendAppEventDailyPlayerStatus(); }, "DAILY_PLAYER_STATUS", 1,
                   With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "PLAYER_DAYS_SINCE_INSTALL", "PLAYER_COIN",
@@ -250,9 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                       AppEventManager::whereBingoBallRequest = "Lobby";
                   },
                   "DAILYBINGO_BALL_REQUEST", 1,
-                  With({"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "PLAYER_LEVEL", "DID_PLAYER_EVER_PAY",
-                        "PLAYER_DAYS_SINCE_INSTALL"},
-                       {{"PLAYER_NUMBER_OF_FRINEDS", 3}, {"WHERE", std::string("DailyBingo")}, {"COUNT_OF_BALLS", 5}})}),
+                  With(
+                      {"PLAYER_UID", "PLAYER_LOGGED_IN_AS", "PLATFORM", "PLAYER_LEVEL", "DID_PLAYER_EVER_PAY",
+                       "PLAYER_DAYS_SINCE_INSTALL"},
+                      {{"PLAYER_NUMBER_OF_FRINEDS", 3}, {"WHERE", std::string("DailyBingo")}, {"COUNT_OF_BALLS", 5}})}),
     [](const auto& info) {
         std::string name;
         for (const char* c = info.param.rule; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -319,7 +331,9 @@ TEST(AppEventPuzzlePieces, ThePuzzleIsCompletedOnceByThePieceThatFillsIt) {
     };
     const Case cases[] = {
         {"short of full", 10, {3, 7}, {"JIGSAW_PUZZLE_EARNED", "JIGSAW_PUZZLE_EARNED"}},
-        {"the last three pieces", 13, {4, 9, 15},
+        {"the last three pieces",
+         13,
+         {4, 9, 15},
          {"JIGSAW_PUZZLE_EARNED", "JIGSAW_PUZZLE_EARNED", "JIGSAW_PUZZLE_COMPLETED", "JIGSAW_PUZZLE_EARNED"}},
         {"the last piece alone", 15, {0}, {"JIGSAW_PUZZLE_COMPLETED", "JIGSAW_PUZZLE_EARNED"}},
     };
@@ -342,11 +356,13 @@ TEST(AppEventPuzzlePieces, ThePuzzleIsCompletedOnceByThePieceThatFillsIt) {
 // A reward list reports its coins and power-ups by kind and nothing for experience or balls.
 TEST(AppEventRewards, ReportsCoinsAndPowerUpsOnly) {
     World world;
-    world.events->SendAppEventRewards({{2, 0, 300}, {1, 4, 2}, {3, 0, 50}, {4, 0, 5}}, ItemEarnedBy::Purchased_with_Coins);
+    world.events->SendAppEventRewards({{2, 0, 300}, {1, 4, 2}, {3, 0, 50}, {4, 0, 5}},
+                                      ItemEarnedBy::Purchased_with_Coins);
     ASSERT_EQ(world.log.events.size(), 2u);
     EXPECT_EQ(world.log.events[0].name, "COIN_EARNED");
     EXPECT_EQ(world.log.events[0].valueToSum, 300);
-    EXPECT_EQ(world.log.events[0].params.at("COIN_EARNED_BY"), platform::AppEventValue(std::string("Purchased with Coins")));
+    EXPECT_EQ(world.log.events[0].params.at("COIN_EARNED_BY"),
+              platform::AppEventValue(std::string("Purchased with Coins")));
     EXPECT_EQ(world.log.events[1].name, "INGAME_ITEM_EARNED");
     EXPECT_EQ(world.log.events[1].params.at("ITEM_TYPE"), platform::AppEventValue(std::string("DoubleXP")));
     EXPECT_EQ(world.log.events[1].params.at("HOW_MANY_ITEMS"), platform::AppEventValue(2));

@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/client/ui/UiTestKit.h"
 #include "client/app/BackButton.h"
 #include "client/app/FirstLoadGame.h"
 #include "client/app/GameScenes.h"
@@ -10,6 +9,7 @@
 #include "client/net/NetworkManager.h"
 #include "engine/ui/Image.h"
 #include "platform/sdl/NullAudio.h"
+#include "tests/client/ui/UiTestKit.h"
 #include "tests/kit/LogCapture.h"
 
 namespace {
@@ -119,14 +119,14 @@ TEST_F(SceneSwitch, TheSceneLeftAndTheSceneEnteredHearTheirMomentsInOrder) {
     EXPECT_EQ(Scenes().currentSceneType, SceneType::Lobby);
     engine.StepSeconds(SceneLoading::fadeSeconds + 0.06);
     EXPECT_TRUE(CurtainShown());
-    EXPECT_EQ(Popups().OpenCount(), 0);   // closed behind the closed curtain
+    EXPECT_EQ(Popups().OpenCount(), 0);  // closed behind the closed curtain
     EXPECT_FALSE(closedAction);
     engine.StepSeconds(0.9);
-    EXPECT_TRUE(Take().empty());   // still waiting out the second
+    EXPECT_TRUE(Take().empty());  // still waiting out the second
     engine.StepSeconds(0.2);
     EXPECT_EQ(engine.ActiveScene().Name(), "Lobby");
     EXPECT_EQ(Take(), (Log{"Lobby.Awake", "Lobby.Show"}));
-    EXPECT_TRUE(CurtainShown());   // shown while the curtain opens
+    EXPECT_TRUE(CurtainShown());  // shown while the curtain opens
     Settle();
     EXPECT_EQ(Take(), (Log{"Lobby.LoadComplete"}));
     EXPECT_FALSE(CurtainShown());
@@ -212,7 +212,7 @@ TEST_F(SceneSwitch, ASecondServiceObjectFromReturningToTheFirstSceneRemovesItsel
     engine.StepFrames(2);
     EXPECT_EQ(engine.ActiveScene().Name(), "FirstLoadScene");
     EXPECT_EQ(engine.FindAllWithTag(FirstLoadGame::tag).size(), 1u);
-    EXPECT_EQ(engine.PersistentScene().RootCount(), 4u);   // services, popups, loading, curtain: no copies
+    EXPECT_EQ(engine.PersistentScene().RootCount(), 4u);  // services, popups, loading, curtain: no copies
 }
 
 TEST_F(SceneSwitch, TheBackButtonLeavesTheMatchForTheLobby) {

@@ -20,7 +20,9 @@ protected:
                 for (auto* b : scene->Root(i).GetComponentsInChildren<engine::Button>()) out.push_back(b);
         return out;
     }
-    int Taps() const { return static_cast<int>(std::count(audio.effects.begin(), audio.effects.end(), "bt_common_touch")); }
+    int Taps() const {
+        return static_cast<int>(std::count(audio.effects.begin(), audio.effects.end(), "bt_common_touch"));
+    }
 
     // Holds the button down for a few frames, then lets go on it.
     void PressAndRelease(engine::Button& button) {
@@ -82,7 +84,7 @@ TEST_F(TitleFeel, TheLogosBallsBobAndTheConfettiFalls) {
         if (y(b) < bLow) bLow = y(b);
         if (y(b) > bHigh) bHigh = y(b), iAtBHigh = y(i);
     }
-    EXPECT_GT(bHigh - bLow, 10.0f);   // up and down by about its amplitude
+    EXPECT_GT(bHigh - bLow, 10.0f);  // up and down by about its amplitude
     EXPECT_LT(bHigh - bLow, 16.0f);
     EXPECT_NE(iAtBHigh - 40, bHigh - 22) << "the balls keep their own beats";
     EXPECT_LT(y(piece), pieceStart) << "two seconds of falling";

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
 #include "client/app/ScreenShape.h"
+#include "client/ui/GameArt.h"
 #include "engine/AudioDevice.h"
 #include "engine/Engine.h"
 #include "engine/LetterboxRenderer.h"
@@ -84,7 +84,7 @@ protected:
     RecordingAudio audio;
     testkit::TempDir cache;
     std::unique_ptr<platform::SdlRenderer> output;
-    std::unique_ptr<engine::LetterboxRenderer> renderer;   // as the game draws: bars round other shapes
+    std::unique_ptr<engine::LetterboxRenderer> renderer;  // as the game draws: bars round other shapes
     std::unique_ptr<GameArt> art;
     std::unique_ptr<engine::Engine> engine;
 };

@@ -49,7 +49,7 @@ double Median(std::vector<double> v) {
 // What one label adds to the picture: drawn with it and without it.
 struct Ink {
     Frame with, without;
-    std::vector<bool> changed, fill;   // fill: drawn in the label's own colour
+    std::vector<bool> changed, fill;  // fill: drawn in the label's own colour
     int fillCount = 0;
 
     bool Changed(int x, int y) const { return changed[static_cast<std::size_t>(y) * with.width + x]; }
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(TitleLabels, EveryLabelReadsAtThreeToOneAgainstWhatIsBehindIt) {
     const auto labels = Labels();
-    ASSERT_EQ(labels.size(), 4u);   // the two buttons, the tagline, the version
+    ASSERT_EQ(labels.size(), 4u);  // the two buttons, the tagline, the version
     for (auto* label : labels) {
         const Ink ink = InkOf(*label);
         ASSERT_GT(ink.fillCount, 30) << label->text << " is drawn";
@@ -136,14 +136,14 @@ class TitleOn : public TitleFixture {
 public:
     TitleOn(int width, int height) : TitleFixture(width, height) { Step(3); }
     using TitleFixture::art;
+    using TitleFixture::Draw;
     using TitleFixture::engine;
     using TitleFixture::renderer;
-    using TitleFixture::Draw;
 };
 
 struct Shape {
     int width, height;
-    float viewportWidth, viewportHeight;   // what the layout gets
+    float viewportWidth, viewportHeight;  // what the layout gets
 };
 
 class TitleShapes : public testing::TestWithParam<Shape> {};
@@ -175,12 +175,14 @@ TEST_P(TitleShapes, NothingOfTheLayoutIsCut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TitleShapes, testing::Values(
-    Shape{800, 500, 281, 500},      // landscape: bars left and right
-    Shape{540, 960, 540, 960},      // the shape it is drawn for
-    Shape{1080, 2340, 1080, 2340},  // a tall phone fills its screen
-    Shape{400, 1200, 400, 933}),    // taller than any phone: bars above and below
-    [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Windows, TitleShapes,
+                         testing::Values(Shape{800, 500, 281, 500},      // landscape: bars left and right
+                                         Shape{540, 960, 540, 960},      // the shape it is drawn for
+                                         Shape{1080, 2340, 1080, 2340},  // a tall phone fills its screen
+                                         Shape{400, 1200, 400, 933}),    // taller than any phone: bars above and below
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(TitleArt, ARedrawAtANewScaleReachesEveryPictureOnScreen) {
     TitleOn title(360, 640);

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "client/ui/GameArt.h"
 #include "client/app/GameScenes.h"
-#include "client/ui/UiBuild.h"
 #include "client/ui/DynamicScroll.h"
+#include "client/ui/GameArt.h"
 #include "client/ui/PopupCommonMessage.h"
 #include "client/ui/PopupManager.h"
+#include "client/ui/UiBuild.h"
 #include "engine/ui/RectMask2D.h"
 #include "platform/sdl/NullAudio.h"
 #include "platform/sdl/PngWriter.h"
@@ -27,7 +27,8 @@ public:
     engine::Text* label = nullptr;
     void SetData(const Entry& data, int index, DynamicScroll<Entry>* scroll) override {
         DynamicScrollItem::SetData(data, index, scroll);
-        label->text = "Player " + std::to_string(data.number) + "   " + std::to_string(100000 - data.number * 7) + " pts";
+        label->text =
+            "Player " + std::to_string(data.number) + "   " + std::to_string(100000 - data.number * 7) + " pts";
     }
 };
 

@@ -52,7 +52,8 @@ TEST(BingoNumbers, ValidBallNumbersAreOneToSeventyFive) {
 }
 
 TEST(BingoNumbers, LettersCastBothWaysAndRefuseOtherIndices) {
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(BingoLetterCaster::BingoLetterToInt(BingoLetterCaster::IntToBingoLetter(i)), i);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(BingoLetterCaster::BingoLetterToInt(BingoLetterCaster::IntToBingoLetter(i)), i);
     EXPECT_EQ(BingoLetterCaster::IntToBingoLetter(4), BingoLetter::O);
     EXPECT_EQ(BingoLetterCaster::BingoLetterToString(BingoLetter::G), "G");
     EXPECT_EQ(ErrorOf([] { BingoLetterCaster::IntToBingoLetter(-1); }), "Can't cast index -1 to bingo letter");
@@ -88,7 +89,7 @@ TEST(BallPool, DrawsEveryBallOnceThenRefuses) {
 TEST(BallPool, SkipsALetterWithNothingLeft) {
     std::deque<int> script;
     for (int i = 0; i < 15; ++i) script.insert(script.end(), {0, 0});  // letter B, first number left
-    script.insert(script.end(), {0, 1, 2});                              // B again, then I, third number
+    script.insert(script.end(), {0, 1, 2});                            // B again, then I, third number
     ScriptedRandom random(script);
     Generators::BingoBallGenerator pool(random);
     for (int n = 1; n <= 15; ++n) EXPECT_EQ(pool.GenerateRandomBingoBall().Number(), n);

@@ -31,8 +31,10 @@ TEST_P(CardDaub, FollowsTheCalledNumbers) {
     auto& card = AddCard();
     DaubResult last = DaubResult::Ignored;
     for (const Step& step : c.steps) {
-        if (step.call) board.OnBallCalled(step.number);
-        else last = Touch(card, step.number);
+        if (step.call)
+            board.OnBallCalled(step.number);
+        else
+            last = Touch(card, step.number);
     }
     EXPECT_EQ(last, c.lastTouch);
     EXPECT_EQ(card.CardExp(), c.exp);
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, CardDaub,
     testing::Values(
         DaubCase{"called and on the card", {C(2), T(2)}, DaubResult::Success, 2, 0},
-        DaubCase{"three daubs earn two three and four", {C(2), C(3), C(4), T(2), T(3), T(4)}, DaubResult::Success, 9, 0},
+        DaubCase{
+            "three daubs earn two three and four", {C(2), C(3), C(4), T(2), T(3), T(4)}, DaubResult::Success, 9, 0},
         DaubCase{"not called costs nothing below zero", {T(2)}, DaubResult::Fail, 0, 1},
         DaubCase{"not called takes five", {C(2), C(3), C(4), T(2), T(3), T(4), T(5)}, DaubResult::Fail, 4, 1},
         DaubCase{"penalty floors at zero", {C(2), T(2), T(5)}, DaubResult::Fail, 0, 1},
@@ -65,8 +68,9 @@ TEST_F(RulesMatch, NewCardHasItsCentreDaubedAndNoExperience) {
 }
 
 TEST_F(RulesMatch, CentreIsDaubedOnTheNextUpdateNotDuringCreation) {
-    cards.push_back(std::make_unique<BingoCardModel>(StandardGrid(), 0,
-                                                     Models::CardServices{match, board, collection, scheduler, nullptr}));
+    cards.push_back(
+        std::make_unique<BingoCardModel>(StandardGrid(), 0,
+                                         Models::CardServices{match, board, collection, scheduler, nullptr}));
     EXPECT_FALSE(cards.back()->Cell(2, 2).marked);
     scheduler.Advance(0);
     EXPECT_TRUE(cards.back()->Cell(2, 2).marked);
@@ -116,7 +120,9 @@ TEST_F(RulesMatch, DaubEventTellsWhetherTheGaugeCharges) {
 TEST_F(RulesMatch, ForcedDaubOnACellTappedDuringTheFlightCountsOnce) {
     auto& card = AddCard();
     int daubs = 0;
-    card.numberMarked = [&](const Models::CardNumberModel&, const Events::Args::CardNumberMarkedEventArgs&) { ++daubs; };
+    card.numberMarked = [&](const Models::CardNumberModel&, const Events::Args::CardNumberMarkedEventArgs&) {
+        ++daubs;
+    };
     board.OnBallCalled(2);
     collection.PutItem(protocol::Wire(ItemType::FreeDaub), {2});
     scheduler.Advance(0.2f);
@@ -179,24 +185,22 @@ TEST_P(CardItem, TakesEffectWhenItsCellIsDaubed) {
     EXPECT_EQ(presenter.Count("item-gone 1 0"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, CardItem,
-    testing::Values(
-        ItemCase{"chest", ItemType::Chest, 1, 0, false, false, 0, 0, 0, 0, IdleEffectType::ItemChest,
-                 IdleEffectType::MarkedChest},
-        ItemCase{"double xp", ItemType::DoubleXP, 0, 0, true, false, 0, 0, 0, 0, IdleEffectType::ItemDoubleXP,
-                 IdleEffectType::MarkedDoubleXP},
-        ItemCase{"double coin", ItemType::DoubleCoin, 0, 0, false, true, 0, 0, 0, 0, IdleEffectType::ItemDoubleCoin,
-                 IdleEffectType::MarkedDoubleCoin},
-        ItemCase{"instant win", ItemType::InstantWin, 0, 0, false, false, 1, 0, 0, 1, IdleEffectType::ItemInstantWin,
-                 IdleEffectType::MarkedInstantWin},
-        ItemCase{"money square", ItemType::MoneySquare, 0, 3, false, false, 0, 0, 0, 0,
-                 IdleEffectType::ItemMoneySquare, IdleEffectType::MarkedMoneySquare},
-        ItemCase{"puzzle", ItemType::Puzzle, 0, 0, false, false, 0, 1, 0, 0, IdleEffectType::ItemPuzzle,
-                 IdleEffectType::MarkedPuzzle},
-        ItemCase{"exp", ItemType::Exp, 0, 0, false, false, 0, 0, 1, 0, IdleEffectType::ItemExp,
-                 IdleEffectType::MarkedExp}),
-    [](const auto& info) { return Slug(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, CardItem,
+                         testing::Values(ItemCase{"chest", ItemType::Chest, 1, 0, false, false, 0, 0, 0, 0,
+                                                  IdleEffectType::ItemChest, IdleEffectType::MarkedChest},
+                                         ItemCase{"double xp", ItemType::DoubleXP, 0, 0, true, false, 0, 0, 0, 0,
+                                                  IdleEffectType::ItemDoubleXP, IdleEffectType::MarkedDoubleXP},
+                                         ItemCase{"double coin", ItemType::DoubleCoin, 0, 0, false, true, 0, 0, 0, 0,
+                                                  IdleEffectType::ItemDoubleCoin, IdleEffectType::MarkedDoubleCoin},
+                                         ItemCase{"instant win", ItemType::InstantWin, 0, 0, false, false, 1, 0, 0, 1,
+                                                  IdleEffectType::ItemInstantWin, IdleEffectType::MarkedInstantWin},
+                                         ItemCase{"money square", ItemType::MoneySquare, 0, 3, false, false, 0, 0, 0, 0,
+                                                  IdleEffectType::ItemMoneySquare, IdleEffectType::MarkedMoneySquare},
+                                         ItemCase{"puzzle", ItemType::Puzzle, 0, 0, false, false, 0, 1, 0, 0,
+                                                  IdleEffectType::ItemPuzzle, IdleEffectType::MarkedPuzzle},
+                                         ItemCase{"exp", ItemType::Exp, 0, 0, false, false, 0, 0, 1, 0,
+                                                  IdleEffectType::ItemExp, IdleEffectType::MarkedExp}),
+                         [](const auto& info) { return Slug(info.param.name); });
 
 TEST_F(RulesMatch, InstantWinCountsAsABingoWithoutALineAndFloorsTheRoomAtZero) {
     auto& card = AddCard();

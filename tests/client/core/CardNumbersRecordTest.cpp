@@ -36,16 +36,19 @@ TEST_P(CardRecordRefused, AsAWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, CardRecordRefused,
-    testing::Values(
-        BadRecord{"short column", [](PacketBingoDataInfo& r) { r.G.pop_back(); }, "column G holds 4 numbers, expected 5"},
-        BadRecord{"empty column", [](PacketBingoDataInfo& r) { r.B.clear(); }, "column B holds 0 numbers, expected 5"},
-        BadRecord{"five in N", [](PacketBingoDataInfo& r) { r.N.push_back(35); }, "column N holds 5 numbers, expected 4"},
-        BadRecord{"number of another column", [](PacketBingoDataInfo& r) { r.I[2] = 15; },
-                  "number 15 is outside column I"},
-        BadRecord{"the centre value as a number", [](PacketBingoDataInfo& r) { r.O[0] = 76; },
-                  "number 76 is outside column O"},
-        BadRecord{"zero", [](PacketBingoDataInfo& r) { r.B[4] = 0; }, "number 0 is outside column B"},
-        BadRecord{"repeated number", [](PacketBingoDataInfo& r) { r.N[3] = 31; }, "number 31 appears twice in column N"}),
+    testing::Values(BadRecord{"short column", [](PacketBingoDataInfo& r) { r.G.pop_back(); },
+                              "column G holds 4 numbers, expected 5"},
+                    BadRecord{"empty column", [](PacketBingoDataInfo& r) { r.B.clear(); },
+                              "column B holds 0 numbers, expected 5"},
+                    BadRecord{"five in N", [](PacketBingoDataInfo& r) { r.N.push_back(35); },
+                              "column N holds 5 numbers, expected 4"},
+                    BadRecord{"number of another column", [](PacketBingoDataInfo& r) { r.I[2] = 15; },
+                              "number 15 is outside column I"},
+                    BadRecord{"the centre value as a number", [](PacketBingoDataInfo& r) { r.O[0] = 76; },
+                              "number 76 is outside column O"},
+                    BadRecord{"zero", [](PacketBingoDataInfo& r) { r.B[4] = 0; }, "number 0 is outside column B"},
+                    BadRecord{"repeated number", [](PacketBingoDataInfo& r) { r.N[3] = 31; },
+                              "number 31 appears twice in column N"}),
     [](const auto& info) { return rules_test::Slug(info.param.name); });
 
 }  // namespace

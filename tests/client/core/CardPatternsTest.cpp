@@ -33,7 +33,8 @@ TEST_P(CardPatterns, AreRecognisedAfterEveryDaub) {
     EXPECT_FLOAT_EQ(match.remainBingo, 20.0f - c.roomBingos);
     // Cells of complete patterns carry the bingo mark, other daubed cells the daub mark.
     std::vector<int> inPatterns;
-    for (const auto& pattern : card.CheckForBingo()) inPatterns.insert(inPatterns.end(), pattern.begin(), pattern.end());
+    for (const auto& pattern : card.CheckForBingo())
+        inPatterns.insert(inPatterns.end(), pattern.begin(), pattern.end());
     for (int r = 0; r < 5; ++r)
         for (int c2 = 0; c2 < 5; ++c2) {
             const auto& cell = card.Cell(r, c2);
@@ -50,11 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PatternCase{"centre alone is no pattern", {}, 0, 0},
         PatternCase{"four of a row is no pattern", {1, 16, 31, 46}, 0, 0},
-        PatternCase{"row 0", {1, 16, 31, 46, 61}, Row(0), 1},
-        PatternCase{"row 1", {2, 17, 32, 47, 62}, Row(1), 1},
+        PatternCase{"row 0", {1, 16, 31, 46, 61}, Row(0), 1}, PatternCase{"row 1", {2, 17, 32, 47, 62}, Row(1), 1},
         PatternCase{"row 2 through the centre", {3, 18, 48, 63}, Row(2), 1},
-        PatternCase{"row 3", {4, 19, 33, 49, 64}, Row(3), 1},
-        PatternCase{"row 4", {5, 20, 34, 50, 65}, Row(4), 1},
+        PatternCase{"row 3", {4, 19, 33, 49, 64}, Row(3), 1}, PatternCase{"row 4", {5, 20, 34, 50, 65}, Row(4), 1},
         PatternCase{"column B", {1, 2, 3, 4, 5}, Column(0), 1},
         PatternCase{"column I", {16, 17, 18, 19, 20}, Column(1), 1},
         PatternCase{"column N through the centre", {31, 32, 33, 34}, Column(2), 1},
@@ -63,20 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"diagonal from the top left", {1, 17, 49, 65}, DiagonalDown, 1},
         PatternCase{"diagonal from the top right", {61, 47, 19, 5}, DiagonalUp, 1},
         PatternCase{"four corners", {1, 61, 5, 65}, Corners, 1},
-        PatternCase{"one daub completes a row and a column", {2, 3, 4, 5, 16, 31, 46, 61, 1},
-                    Row(0) | Column(0), 1},
+        PatternCase{"one daub completes a row and a column", {2, 3, 4, 5, 16, 31, 46, 61, 1}, Row(0) | Column(0), 1},
         PatternCase{"one corner daub completes four patterns",
                     {16, 31, 46, 61, 2, 3, 4, 5, 17, 49, 65, 1},
-                    Row(0) | Column(0) | DiagonalDown | Corners, 1},
-        PatternCase{"top and bottom rows also close the corners", {1, 16, 31, 46, 61, 5, 20, 34, 50, 65},
-                    Row(0) | Row(4) | Corners, 2},
-        PatternCase{"fourth corner after two corners were in a row", {1, 16, 31, 46, 61, 5, 65},
-                    Row(0) | Corners, 2},
-        PatternCase{"both diagonals share the centre", {1, 17, 49, 65, 61, 47, 19, 5},
-                    DiagonalDown | DiagonalUp | Corners, 2},
-        PatternCase{"the whole card", {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 31, 32, 33, 34, 46, 47, 48, 49, 50,
-                                       61, 62, 63, 64, 65},
-                    0x1FFF, 9}),  // new patterns at 5, 20, 34, 50, 61, 62, 63, 64, 65
+                    Row(0) | Column(0) | DiagonalDown | Corners,
+                    1},
+        PatternCase{"top and bottom rows also close the corners",
+                    {1, 16, 31, 46, 61, 5, 20, 34, 50, 65},
+                    Row(0) | Row(4) | Corners,
+                    2},
+        PatternCase{"fourth corner after two corners were in a row", {1, 16, 31, 46, 61, 5, 65}, Row(0) | Corners, 2},
+        PatternCase{"both diagonals share the centre",
+                    {1, 17, 49, 65, 61, 47, 19, 5},
+                    DiagonalDown | DiagonalUp | Corners,
+                    2},
+        PatternCase{"the whole card",
+                    {1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 31, 32, 33, 34, 46, 47, 48, 49, 50, 61, 62, 63, 64, 65},
+                    0x1FFF,
+                    9}),  // new patterns at 5, 20, 34, 50, 61, 62, 63, 64, 65
     [](const auto& info) { return Slug(info.param.name); });
 
 TEST_F(RulesMatch, DaubOnAnAlreadyDaubedCellChangesNoPattern) {

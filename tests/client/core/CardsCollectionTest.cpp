@@ -78,10 +78,10 @@ TEST_F(RulesMatch, ASharedNumberReachesBothCardsAndTheSecondIsSkipped) {
 
 TEST_F(RulesMatch, FourCardsWithNumbersOfTheirOwnGetOneEach) {
     // Base columns everywhere, but each card has a few numbers no other card has.
-    AddCard(GridOf({1, 6, 11, 3, 4}, Range5(16), Range4(31), Range5(46), Range5(61)));   // 3, 4
-    AddCard(GridOf({1, 6, 11, 8, 9}, Range5(16), Range4(31), Range5(46), Range5(61)));   // 8, 9
-    AddCard(GridOf({1, 6, 11, 13, 14}, Range5(16), Range4(31), Range5(46), Range5(61))); // 13, 14
-    AddCard(GridOf({1, 6, 11, 2, 7}, Range5(21), Range4(31), Range5(46), Range5(61)));   // 2, 7, 21-25
+    AddCard(GridOf({1, 6, 11, 3, 4}, Range5(16), Range4(31), Range5(46), Range5(61)));    // 3, 4
+    AddCard(GridOf({1, 6, 11, 8, 9}, Range5(16), Range4(31), Range5(46), Range5(61)));    // 8, 9
+    AddCard(GridOf({1, 6, 11, 13, 14}, Range5(16), Range4(31), Range5(46), Range5(61)));  // 13, 14
+    AddCard(GridOf({1, 6, 11, 2, 7}, Range5(21), Range4(31), Range5(46), Range5(61)));    // 2, 7, 21-25
     auto drawn = collection.DrawUnOccupiedNumberFormEachCard(1);
     ASSERT_EQ(drawn.size(), 4u);
     for (int i = 0; i < 4; ++i) {
@@ -174,8 +174,8 @@ class BingoUIDatas : public RulesMatch, public testing::WithParamInterface<UIDat
 
 TEST_P(BingoUIDatas, HoldOneEntryPerCardInCardOrder) {
     const auto& c = GetParam();
-    const NumberGrid grids[] = {StandardGrid(), OtherGrid(), GridOf(Range5(11), Range5(21), Range4(35), Range5(51), Range5(71)),
-                                StandardGrid()};
+    const NumberGrid grids[] = {StandardGrid(), OtherGrid(),
+                                GridOf(Range5(11), Range5(21), Range4(35), Range5(51), Range5(71)), StandardGrid()};
     for (int i = 0; i < c.cards; ++i) AddCard(grids[i]);
     match.bingoCardsLayout = c.layout;
     auto datas = collection.GetBingoUIIDatas();
@@ -232,7 +232,6 @@ TEST_F(RulesMatch, CardLeavesTheCollectionWhenDestroyed) {
     EXPECT_EQ(&collection.At(0), cards[0].get());
 }
 
-
 // Two matches in one process keep apart: the bingo, the item placement and the calls of one
 // change nothing in the other, with no reset between them.
 TEST_F(RulesMatch, ASecondMatchSideBySideSharesNothing) {
@@ -241,7 +240,8 @@ TEST_F(RulesMatch, ASecondMatchSideBySideSharesNothing) {
     Generators::SeededRandomSource otherRandom(7);
     Collections::BingoCardsCollection otherCollection(otherMatch, otherRandom);
     Core::CalledNumbersBoard otherBoard(otherCollection);
-    BingoCardModel other(StandardGrid(), 0, Models::CardServices{otherMatch, otherBoard, otherCollection, scheduler, nullptr});
+    BingoCardModel other(StandardGrid(), 0,
+                         Models::CardServices{otherMatch, otherBoard, otherCollection, scheduler, nullptr});
     auto& card = AddCard();
 
     std::vector<int> topRow;

@@ -85,11 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, CardsLayout,
     testing::Values(
         LayoutCase{"one card", BingoCardsLayout::SingleCard, "SingleCardLayout", {{60, 470, 600, 640}}},
-        LayoutCase{"two cards", BingoCardsLayout::TwoCards, "TwoCardsLayout",
+        LayoutCase{"two cards",
+                   BingoCardsLayout::TwoCards,
+                   "TwoCardsLayout",
                    {{6.2f, 604.4f, 348, 371.2f}, {365.8f, 604.4f, 348, 371.2f}}},
-        LayoutCase{"three cards", BingoCardsLayout::ThreeCards, "ThreeCardsLayout",
+        LayoutCase{"three cards",
+                   BingoCardsLayout::ThreeCards,
+                   "ThreeCardsLayout",
                    {{6.2f, 413.0f, 348, 371.2f}, {365.8f, 413.0f, 348, 371.2f}, {6.2f, 795.8f, 348, 371.2f}}},
-        LayoutCase{"four cards", BingoCardsLayout::FourCards, "FourCardsLayout",
+        LayoutCase{"four cards",
+                   BingoCardsLayout::FourCards,
+                   "FourCardsLayout",
                    {{6.2f, 413.0f, 348, 371.2f},
                     {365.8f, 413.0f, 348, 371.2f},
                     {6.2f, 795.8f, 348, 371.2f},
@@ -118,7 +124,8 @@ TEST_P(CardsFactoryRefuses, AndCreatesNoCardAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, CardsFactoryRefuses,
-                         testing::Values(RefusedDeal{"fewer records than cards", BingoCardsLayout::ThreeCards, 2, false},
+                         testing::Values(RefusedDeal{"fewer records than cards", BingoCardsLayout::ThreeCards, 2,
+                                                     false},
                                          RefusedDeal{"one bad record", BingoCardsLayout::TwoCards, 2, true},
                                          RefusedDeal{"undefined layout", BingoCardsLayout::Undefined, 4, false}),
                          [](const auto& info) { return rules_test::Slug(info.param.name); });

@@ -7,16 +7,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/core/rules/generators/SeededRandomSource.h"
 #include "client/core/scene/GeneratedNumbersManager.h"
 #include "client/core/scene/generators/BingoBallsSource.h"
-#include "client/core/rules/generators/SeededRandomSource.h"
 #include "client/core/scene/views/BingoBallsTubeView.h"
 #include "client/core/scene/views/BingoCardView.h"
 #include "client/core/scene/views/GeneratedNumberView.h"
 #include "client/core/scene/views/SpriteSource.h"
 #include "client/play/GameEffectManager.h"
 #include "client/ui/ObjectGenerator.h"
-#include "protocol/WireNumbers.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -24,6 +23,7 @@
 #include "platform/art/SvgAtlas.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "protocol/WireNumbers.h"
 #include "tests/client/core/SceneFixture.h"
 
 namespace scene_test {
@@ -127,7 +127,8 @@ protected:
     }
     void ForEachShownGraphic(engine::GameObject& object, const std::function<void(engine::Graphic&)>& visit) {
         if (!object.ActiveSelf()) return;
-        if (auto* graphic = object.GetComponent<engine::Graphic>(); graphic && graphic->IsActiveAndEnabled()) visit(*graphic);
+        if (auto* graphic = object.GetComponent<engine::Graphic>(); graphic && graphic->IsActiveAndEnabled())
+            visit(*graphic);
         for (std::size_t i = 0; i < object.ChildCount(); ++i) ForEachShownGraphic(object.Child(i), visit);
     }
 
@@ -156,9 +157,10 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
     // Ten balls, one every 7 s; the tube keeps the last six.
     std::vector<int> called;
     auto* source = locator.BingoBallsSource();
-    source->BingoBallGenerated().Subscribe(this, "look", [&](engine::Object&, const Events::Args::BingoBallGeneratedEventArgs& args) {
-        called.push_back(args.Ball.Number());
-    });
+    source->BingoBallGenerated().Subscribe(this, "look",
+                                           [&](engine::Object&, const Events::Args::BingoBallGeneratedEventArgs& args) {
+                                               called.push_back(args.Ball.Number());
+                                           });
     source->Begin(7.0f);
     engine->StepSeconds(0.2);  // the first tick falls in the opening and calls nothing
     match.currentGameState = GameState::Playing;
@@ -176,7 +178,8 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
         if (count > 1 && i == count - 1) continue;
         for (std::size_t b = 0; b + 1 < called.size(); ++b)
             for (auto& cell : Card(i).cells)
-                if (cell->GetNumber() == called[b] && called[b] != missed) Card(i).OnCellClicked(cell->Row(), cell->Column());
+                if (cell->GetNumber() == called[b] && called[b] != missed)
+                    Card(i).OnCellClicked(cell->Row(), cell->Column());
     }
     // Items land on free cells through the collection, as the gauge places them.
     auto& collection = locator.CardsCollection();
@@ -217,10 +220,14 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
         if (!model->IsMarked(cell->GetNumber()) && !cell->item && !cell->endMark) undaubed = cell->GetNumber();
     ASSERT_NE(daubed, -1) << "no called number on the first card below its top row";
     ASSERT_NE(undaubed, -1);
-    EXPECT_GT(At(Inside(CellOf(Card(0), daubed), 0.22f, 0.5f)).DistanceTo(At(Inside(CellOf(Card(0), undaubed), 0.22f, 0.5f))), 120)
+    EXPECT_GT(At(Inside(CellOf(Card(0), daubed), 0.22f, 0.5f))
+                  .DistanceTo(At(Inside(CellOf(Card(0), undaubed), 0.22f, 0.5f))),
+              120)
         << daubed << " daubed against " << undaubed;
     // A bingo mark is not a daub mark.
-    EXPECT_GT(At(Inside(CellOf(Card(0), topRow[0]), 0.22f, 0.5f)).DistanceTo(At(Inside(CellOf(Card(0), daubed), 0.22f, 0.5f))), 80);
+    EXPECT_GT(At(Inside(CellOf(Card(0), topRow[0]), 0.22f, 0.5f))
+                  .DistanceTo(At(Inside(CellOf(Card(0), daubed), 0.22f, 0.5f))),
+              80);
 
     // An item shows in its cell's corner.
     bool itemSeen = false;
@@ -246,7 +253,8 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
     // Every number of the board has a place of its own.
     for (int a = 1; a <= 76; ++a)
         for (int b = a + 1; b <= 76; ++b) {
-            engine::Rect ra = board->Cell(a)->GetTransform().WorldRect(), rb = board->Cell(b)->GetTransform().WorldRect();
+            engine::Rect ra = board->Cell(a)->GetTransform().WorldRect(),
+                         rb = board->Cell(b)->GetTransform().WorldRect();
             EXPECT_FALSE(ra.x < rb.x + rb.w && rb.x < ra.x + ra.w && ra.y < rb.y + rb.h && rb.y < ra.y + ra.h)
                 << a << " and " << b << " overlap";
         }
@@ -257,7 +265,9 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
         for (auto& cell : Card(0).cells)
             if (cell->endMark) {
                 missedSeen = true;
-                EXPECT_GT(At(Inside(cell->GetGameObject(), 0.12f, 0.5f)).DistanceTo(At(Inside(CellOf(Card(0), undaubed), 0.12f, 0.5f))), 40);
+                EXPECT_GT(At(Inside(cell->GetGameObject(), 0.12f, 0.5f))
+                              .DistanceTo(At(Inside(CellOf(Card(0), undaubed), 0.12f, 0.5f))),
+                          40);
             }
         EXPECT_TRUE(missedSeen) << missed;
     }
@@ -272,7 +282,8 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
         int letter = (called.back() - 1) / 15;
         for (int other = 0; other < 5; ++other)
             if (other != letter) {
-                EXPECT_LT(shell.DistanceTo(letterColours[letter]), shell.DistanceTo(letterColours[other])) << "ball " << called.back();
+                EXPECT_LT(shell.DistanceTo(letterColours[letter]), shell.DistanceTo(letterColours[other]))
+                    << "ball " << called.back();
             }
     }
 
@@ -287,7 +298,8 @@ TEST_P(MatchSceneLook, ShowsDaubsItemsTheLitBoardAndTheBalls) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, MatchSceneLook,
     testing::Values(LookCase{"four cards at 540", BingoCardsLayout::FourCards, 540, 960, "match-4-cards.png", false},
-                    LookCase{"four cards at 720", BingoCardsLayout::FourCards, 720, 1280, "match-4-cards-720.png", false},
+                    LookCase{"four cards at 720", BingoCardsLayout::FourCards, 720, 1280, "match-4-cards-720.png",
+                             false},
                     LookCase{"one card at 540", BingoCardsLayout::SingleCard, 540, 960, "match-1-card.png", true}),
     [](const auto& info) { return rules_test::Slug(info.param.name); });
 

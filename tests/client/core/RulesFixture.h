@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "client/core/rules/collections/BingoCardsCollection.h"
 #include "client/core/rules/CalledNumbersBoard.h"
 #include "client/core/rules/SoundPlayer.h"
+#include "client/core/rules/collections/BingoCardsCollection.h"
 #include "client/core/rules/generators/SeededRandomSource.h"
 #include "client/core/rules/models/BingoCardModel.h"
 #include "client/match/GameDataManager.h"
@@ -82,14 +82,15 @@ public:
     void ShowFlyingEffect(int r, int c, FlyingEffectType kind) override {
         Add("fly", r, c, std::to_string(static_cast<int>(kind)));
     }
-    void ShowItem(int r, int c, IdleEffectType kind) override { Add("item", r, c, std::to_string(static_cast<int>(kind))); }
+    void ShowItem(int r, int c, IdleEffectType kind) override {
+        Add("item", r, c, std::to_string(static_cast<int>(kind)));
+    }
     void RemoveItem(int r, int c) override { Add("item-gone", r, c, ""); }
     void ShowEndMark(int r, int c) override { Add("end", r, c, ""); }
     void SetInputEnabled(bool enabled) override { lines.push_back(enabled ? "input on" : "input off"); }
     int Count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
     std::vector<std::string> lines;
 
@@ -141,8 +142,9 @@ protected:
 
     // A card as the match builds it; its centre is daubed on the next update.
     BingoCardModel& AddCard(const NumberGrid& grid = StandardGrid()) {
-        cards.push_back(std::make_unique<BingoCardModel>(
-            grid, static_cast<int>(cards.size()), Models::CardServices{match, board, collection, scheduler, &presenter}));
+        cards.push_back(
+            std::make_unique<BingoCardModel>(grid, static_cast<int>(cards.size()),
+                                             Models::CardServices{match, board, collection, scheduler, &presenter}));
         scheduler.Advance(0);
         return *cards.back();
     }

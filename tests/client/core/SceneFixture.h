@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "client/core/rules/SoundPlayer.h"
 #include "client/core/rules/collections/BingoCardsCollection.h"
 #include "client/core/scene/CoreSceneObjects.h"
 #include "client/core/scene/CoreSceneObjectsLocator.h"
-#include "client/core/rules/SoundPlayer.h"
 #include "client/core/scene/views/EffectsService.h"
 #include "client/core/scene/views/Interfaces/IItemGaugeViewController.h"
 #include "client/match/GameDataManager.h"

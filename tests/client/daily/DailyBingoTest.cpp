@@ -50,7 +50,7 @@ TEST_F(DailyBingo, BallsCalledBackToBackShowEveryLinesRewardOnce) {
         const int linesBefore = player->total_bingo_count;
         popup->OnClickCallBingoBall();
         EXPECT_TRUE(popup->AwaitingAnswer());
-        popup->OnClickCallBingoBall();   // a second press before the answer sends nothing
+        popup->OnClickCallBingoBall();  // a second press before the answer sends nothing
         Pump([&] { return !popup->AwaitingAnswer(); });
         ++calls;
         if (!sawLine && player->total_bingo_count > linesBefore) {
@@ -84,7 +84,7 @@ TEST_F(DailyBingo, BallsCalledBackToBackShowEveryLinesRewardOnce) {
 }
 
 TEST_F(DailyBingo, NoBallsOpensTheVideoOfferWhichGivesBalls) {
-    FetchDailyBingo();   // the day's first fetch grants the day's balls
+    FetchDailyBingo();  // the day's first fetch grants the day's balls
     SetStored("ball", 0);
     auto* popup = OpenBingo();
     ASSERT_EQ(player->user_ball, 0);
@@ -94,7 +94,7 @@ TEST_F(DailyBingo, NoBallsOpensTheVideoOfferWhichGivesBalls) {
     EXPECT_FALSE(popup->AwaitingAnswer()) << "nothing is sent without balls";
 
     auto* noBalls = dynamic_cast<PopupDailyBingoNoBalls*>(PopupManager::Instance().GetCurrentPopup());
-    noBalls->OnClickFriend();   // nothing to open yet
+    noBalls->OnClickFriend();  // nothing to open yet
     EXPECT_EQ(Top(), PopupType::PopupDailyBingoNoBalls);
     noBalls->OnClickAd();
     FinishVideo(false);

@@ -34,8 +34,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/HouseAdNetwork.h"
-#include "tests/server/harness/ServerProcess.h"
 #include "tests/kit/TempDir.h"
+#include "tests/server/harness/ServerProcess.h"
 
 namespace daily_test {
 
@@ -72,12 +72,13 @@ protected:
         net->SetServerUrl("http://127.0.0.1:" + std::to_string(server->Port()));
         net->ConnectionLost.Subscribe(this, "lost", [this](NetworkManager&, const ConnectionLostArgs&) { ++lost; });
         AdMobManager::Install(&ads);
-        events = std::make_unique<AppEventManager>(
-            eventLog, AppEventCommonParameters({.player = player.get(),
-                                                .spec = spec.get(),
-                                                .match = &match,
-                                                .inMatchScene = [] { return false; },
-                                                .now = [] { return std::chrono::system_clock::now(); }}));
+        events =
+            std::make_unique<AppEventManager>(eventLog, AppEventCommonParameters(
+                                                            {.player = player.get(),
+                                                             .spec = spec.get(),
+                                                             .match = &match,
+                                                             .inMatchScene = [] { return false; },
+                                                             .now = [] { return std::chrono::system_clock::now(); }}));
         AppEventManager::Install(events.get());
 
         engine.SetScreenSize({720, 1280});
@@ -85,9 +86,9 @@ protected:
         services.AddComponent<engine::EventSystem>();
         AddUiServices(services);
         services.AddComponent<AdMobManager>();
-        services.AddComponent<GameEffectManager>();   // the daily card daubs and bursts through it
+        services.AddComponent<GameEffectManager>();  // the daily card daubs and bursts through it
         engine.StepFrames(1);
-        DayClock::SetNow(std::chrono::system_clock::now());   // each test's engine starts its clock anew
+        DayClock::SetNow(std::chrono::system_clock::now());  // each test's engine starts its clock anew
         ResultPopups::Register(PopupList::Instance(), {&match, [] {}, [] {}});
         DailyPopups::Register(PopupList::Instance(), {[this] { ++toLobby; }});
 

@@ -11,9 +11,9 @@
 #include "client/daily/PopupDailyMission.h"
 #include "client/daily/PopupLobbySpin.h"
 #include "client/ui/GameArt.h"
+#include "client/ui/IngameSpriteManager.h"
 #include "client/ui/UIManager.h"
 #include "client/ui/UISpriteManager.h"
-#include "client/ui/IngameSpriteManager.h"
 #include "client/ui/UiBuild.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -50,11 +50,13 @@ public:
         Spin* wheel = popup.OfferedWheel();
         Run(0.7);
         Save(name + "_turning");
-        Pump([&] {
-            if (!wheel->isSpin || !popup.spinResult) return !wheel->isSpin;
-            float gap = std::fabs(wheel->BoardAngle() - wheel->StopAngle());
-            return gap < 0.3f || gap > 359.7f;
-        }, 30);
+        Pump(
+            [&] {
+                if (!wheel->isSpin || !popup.spinResult) return !wheel->isSpin;
+                float gap = std::fabs(wheel->BoardAngle() - wheel->StopAngle());
+                return gap < 0.3f || gap > 359.7f;
+            },
+            30);
         Save(name + "_stopped");
         Pump([&] { return Top() == PopupType::PopupGetReward; }, 10);
         CloseTop();

@@ -51,7 +51,7 @@ TEST_F(DailyMissions, AFinishedMissionIsPaidAfterTheVideoAndShowsCollected) {
     }
     FinishVideo(true);
     EXPECT_TRUE(PopupDailyMission::ClaimInFlight());
-    row->OnClickClaim();   // pressed again before the answer: no second video, no second claim
+    row->OnClickClaim();  // pressed again before the answer: no second video, no second claim
     EXPECT_FALSE(VideoShowing());
     Pump([&] { return Top() == PopupType::PopupGetReward; });
     ASSERT_EQ(Top(), PopupType::PopupGetReward);

@@ -23,10 +23,12 @@ protected:
         Spin* wheel = popup.OfferedWheel();
         EXPECT_TRUE(wheel->isSpin) << "the wheel turns at once";
         int segment = -1;
-        Pump([&] {
-            if (popup.spinResult) segment = popup.spinResult->data.reward_data.spin_no - 1;
-            return Top() == PopupType::PopupGetReward;
-        }, 30);
+        Pump(
+            [&] {
+                if (popup.spinResult) segment = popup.spinResult->data.reward_data.spin_no - 1;
+                return Top() == PopupType::PopupGetReward;
+            },
+            30);
         EXPECT_EQ(Top(), PopupType::PopupGetReward);
         EXPECT_FALSE(wheel->isSpin);
         // At rest inside the server's segment, the margin away from both borders.
@@ -50,7 +52,7 @@ TEST_F(DailySpin, FreeThenVideoThenCoinEachPaysWhatTheWheelShows) {
     popup->OnPressStartSpin();
     EXPECT_TRUE(popup->AwaitingAnswer());
     EXPECT_FALSE(popup->freeButton->Interactable()) << "one press, one spin";
-    popup->OnPressStartSpin();   // pressed again while it turns: nothing more is sent
+    popup->OnPressStartSpin();  // pressed again while it turns: nothing more is sent
     const int won = SpinToTheEnd(*popup, true);
     const auto& prize = popup->freeSpinInfo->items.at(won);
     auto* reward = dynamic_cast<PopupGetReward*>(PopupManager::Instance().GetCurrentPopup());
@@ -74,7 +76,7 @@ TEST_F(DailySpin, FreeThenVideoThenCoinEachPaysWhatTheWheelShows) {
 
     // No video to show: nothing is sent and closing is allowed again.
     ads.SetFailFills(true);
-    AdMobManager::Instance().ShowRewardAd([] {});   // spends the loaded one
+    AdMobManager::Instance().ShowRewardAd([] {});  // spends the loaded one
     FinishVideo(false);
     popup->OnPressStartSpin();
     EXPECT_FALSE(VideoShowing());
@@ -145,7 +147,7 @@ TEST_F(DailySpin, EachWheelReportsWhatPaidForItAndThePrize) {
         } else {
             popup->OnPressStartSpin();
         }
-        const auto* row = expected.wheel == SpinType::FreeSpin   ? &*popup->freeSpinInfo
+        const auto* row = expected.wheel == SpinType::FreeSpin  ? &*popup->freeSpinInfo
                           : expected.wheel == SpinType::AdsSpin ? &*popup->adSpinInfo
                                                                 : &*popup->coinSpinInfo;
         const int won = SpinToTheEnd(*popup, true);
@@ -153,7 +155,7 @@ TEST_F(DailySpin, EachWheelReportsWhatPaidForItAndThePrize) {
         names.push_back("SPIN_COLLECTED");
         names.push_back(prizeEvent(row->items.at(won).reward_type));
         auto sent = eventLog.Names();
-        std::erase(sent, "LEVEL_UP");   // a prize of experience may also raise the level
+        std::erase(sent, "LEVEL_UP");  // a prize of experience may also raise the level
         EXPECT_EQ(sent, names);
         const auto* spin = eventLog.Last("SPIN_COLLECTED");
         ASSERT_NE(spin, nullptr);

@@ -12,7 +12,7 @@ struct StopCase {
     const char* name;
     std::vector<float> widths;
     int segment;
-    float low, high;   // the rest angles allowed, from the widths by hand
+    float low, high;  // the rest angles allowed, from the widths by hand
 };
 
 class SpinStop : public testing::TestWithParam<StopCase> {};
@@ -32,18 +32,19 @@ TEST_P(SpinStop, RestsInsideTheSegmentAwayFromItsBorders) {
 const std::vector<float> eight(8, 45.0f);
 const std::vector<float> uneven{90, 30, 60, 180};
 
-INSTANTIATE_TEST_SUITE_P(Segments, SpinStop, testing::Values(
-    StopCase{"first of eight spans minus and plus 22.5", eight, 0, -17.5f, 17.5f},
-    StopCase{"third of eight spans 67.5 to 112.5", eight, 2, 72.5f, 107.5f},
-    StopCase{"last of eight ends at 337.5", eight, 7, 297.5f, 332.5f},
-    StopCase{"a wide first segment", uneven, 0, -40, 40},
-    StopCase{"a narrow segment after it", uneven, 1, 50, 70},
-    StopCase{"the widest, last", uneven, 3, 140, 310}),
-    [](const auto& info) {
-        std::string s;
-        for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Segments, SpinStop,
+                         testing::Values(StopCase{"first of eight spans minus and plus 22.5", eight, 0, -17.5f, 17.5f},
+                                         StopCase{"third of eight spans 67.5 to 112.5", eight, 2, 72.5f, 107.5f},
+                                         StopCase{"last of eight ends at 337.5", eight, 7, 297.5f, 332.5f},
+                                         StopCase{"a wide first segment", uneven, 0, -40, 40},
+                                         StopCase{"a narrow segment after it", uneven, 1, 50, 70},
+                                         StopCase{"the widest, last", uneven, 3, 140, 310}),
+                         [](const auto& info) {
+                             std::string s;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return s;
+                         });
 
 TEST(SpinGeometry, MarkersGiveTheirAnglesAndBordersFollowTheWidths) {
     EXPECT_NEAR(AngleBetween({0, 1}, {1, 0}), 90, 1e-4);

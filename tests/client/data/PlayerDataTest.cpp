@@ -23,7 +23,8 @@ protected:
         user.eventCoinChange.Subscribe(this, "c", [this](UserData&, const int& v) { heard.coin.push_back(v); });
         user.eventExpChange.Subscribe(this, "e", [this](UserData&, const int& v) { heard.exp.push_back(v); });
         user.eventLevelChange.Subscribe(this, "l", [this](UserData&, const int& v) { heard.level.push_back(v); });
-        user.eventPowerUpCountChange.Subscribe(this, "p", [this](UserData&, const int& v) { heard.powerUps.push_back(v); });
+        user.eventPowerUpCountChange.Subscribe(this, "p",
+                                               [this](UserData&, const int& v) { heard.powerUps.push_back(v); });
     }
 
     static PacketUserDataInfo Record(int coin, int level, int exp, std::vector<PacketUserItemInfo> items) {
@@ -181,7 +182,10 @@ TEST_F(PlayerData, CompletedPuzzlesNeedEveryPiece) {
         for (int i = 0; i < n; ++i) parts.push_back(i);
         return parts;
     };
-    player->gameInfo.user_puzzle_info = {{1, pieces(16), 0}, {2, pieces(16), 1}, {3, pieces(15), 0}, {9, pieces(16), 0}};
+    player->gameInfo.user_puzzle_info = {{1, pieces(16), 0},
+                                         {2, pieces(16), 1},
+                                         {3, pieces(15), 0},
+                                         {9, pieces(16), 0}};
     EXPECT_EQ(player->GetCompletedPuzzleCount(), 2);
     ASSERT_NE(player->GetUnlockedPuzzleParts(3), nullptr);
     EXPECT_EQ(player->GetUnlockedPuzzleParts(3)->size(), 15u);

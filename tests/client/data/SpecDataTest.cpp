@@ -22,17 +22,23 @@ class VersionSync : public DataFixture, public testing::WithParamInterface<Versi
 TEST_P(VersionSync, NeedsOnlyMissingOrNewerTables) {
     spec->data.specDataVersion = GetParam().cached;
     EXPECT_EQ(spec->GetNeedDownloadDataList(GetParam().received), GetParam().needed);
-    EXPECT_EQ(spec->data.specDataVersion.size(), GetParam().received.size()) << "the list received is the new version list";
+    EXPECT_EQ(spec->data.specDataVersion.size(), GetParam().received.size())
+        << "the list received is the new version list";
 }
 
-INSTANTIATE_TEST_SUITE_P(Spec, VersionSync, testing::Values(
-    VersionCase{"unchanged", {Version("exp", 2), Version("item", 5)}, {Version("exp", 2), Version("item", 5)}, {}},
-    VersionCase{"one_changed", {Version("exp", 2), Version("item", 5)}, {Version("exp", 3), Version("item", 5)}, {"exp"}},
-    VersionCase{"new_table", {Version("exp", 2)}, {Version("exp", 2), Version("rank", 1)}, {"rank"}},
-    VersionCase{"cache_newer_is_kept", {Version("exp", 4)}, {Version("exp", 3)}, {}},
-    VersionCase{"no_cache", {}, {Version("exp", 1), Version("item", 1)}, {"exp", "item"}},
-    VersionCase{"first_duplicate_counts", {Version("exp", 1), Version("exp", 9)}, {Version("exp", 5)}, {"exp"}},
-    VersionCase{"empty_list", {Version("exp", 1)}, {}, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Spec, VersionSync,
+    testing::Values(
+        VersionCase{"unchanged", {Version("exp", 2), Version("item", 5)}, {Version("exp", 2), Version("item", 5)}, {}},
+        VersionCase{"one_changed",
+                    {Version("exp", 2), Version("item", 5)},
+                    {Version("exp", 3), Version("item", 5)},
+                    {"exp"}},
+        VersionCase{"new_table", {Version("exp", 2)}, {Version("exp", 2), Version("rank", 1)}, {"rank"}},
+        VersionCase{"cache_newer_is_kept", {Version("exp", 4)}, {Version("exp", 3)}, {}},
+        VersionCase{"no_cache", {}, {Version("exp", 1), Version("item", 1)}, {"exp", "item"}},
+        VersionCase{"first_duplicate_counts", {Version("exp", 1), Version("exp", 9)}, {Version("exp", 5)}, {"exp"}},
+        VersionCase{"empty_list", {Version("exp", 1)}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the cache
@@ -61,12 +67,17 @@ TEST_P(BadCaches, AreDroppedAndEveryTableIsFetchedAgain) {
               (std::vector<std::string>{"exp", "item"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Spec, BadCaches, testing::Values(
-    BadCache{"not_json", "{\"specExp\": [0, 1"},
-    BadCache{"wrong_type", R"({"layout":1,"specExp":"many","specDataVersion":[{"table_name":"exp","table_version":3}]})"},
-    // A cache written before its layout was recorded: its versions must not be trusted.
-    BadCache{"older_layout", R"({"specExp":[0,10],"specDataVersion":[{"table_name":"exp","table_version":3},{"table_name":"item","table_version":1}]})"},
-    BadCache{"other_layout", R"({"layout":99,"specDataVersion":[{"table_name":"exp","table_version":3}]})"}),
+INSTANTIATE_TEST_SUITE_P(
+    Spec, BadCaches,
+    testing::Values(
+        BadCache{"not_json", "{\"specExp\": [0, 1"},
+        BadCache{"wrong_type",
+                 R"({"layout":1,"specExp":"many","specDataVersion":[{"table_name":"exp","table_version":3}]})"},
+        // A cache written before its layout was recorded: its versions must not be trusted.
+        BadCache{
+            "older_layout",
+            R"({"specExp":[0,10],"specDataVersion":[{"table_name":"exp","table_version":3},{"table_name":"item","table_version":1}]})"},
+        BadCache{"other_layout", R"({"layout":99,"specDataVersion":[{"table_name":"exp","table_version":3}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecTables, CacheLooksLikeTheTablesByFieldName) {
@@ -92,15 +103,15 @@ TEST_P(LevelTable, HasOneEntryPerLevelUpToTheHighest) {
     EXPECT_EQ(spec->data.specExp, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spec, LevelTable, testing::Values(
-    ExpCase{"in_order", {{1, 0}, {2, 100}, {3, 300}}, {0, 100, 300}},
-    ExpCase{"skipped_level_stays_zero", {{1, 0}, {3, 300}}, {0, 0, 300}},
-    ExpCase{"highest_not_last", {{1, 0}, {3, 300}, {2, 100}}, {0, 100, 300}},
-    ExpCase{"level_zero_row_skipped", {{0, 50}, {1, 0}, {2, 100}}, {0, 100}},
-    ExpCase{"last_row_level_zero", {{1, 0}, {2, 100}, {0, 7}}, {0, 100}},
-    ExpCase{"negative_level_skipped", {{-3, 9}, {1, 0}}, {0}},
-    ExpCase{"empty", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spec, LevelTable,
+                         testing::Values(ExpCase{"in_order", {{1, 0}, {2, 100}, {3, 300}}, {0, 100, 300}},
+                                         ExpCase{"skipped_level_stays_zero", {{1, 0}, {3, 300}}, {0, 0, 300}},
+                                         ExpCase{"highest_not_last", {{1, 0}, {3, 300}, {2, 100}}, {0, 100, 300}},
+                                         ExpCase{"level_zero_row_skipped", {{0, 50}, {1, 0}, {2, 100}}, {0, 100}},
+                                         ExpCase{"last_row_level_zero", {{1, 0}, {2, 100}, {0, 7}}, {0, 100}},
+                                         ExpCase{"negative_level_skipped", {{-3, 9}, {1, 0}}, {0}},
+                                         ExpCase{"empty", {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecTables, NextExpStopsAtTheHighestLevel) {
     std::vector<PacketSpecExp> rows;
@@ -190,7 +201,8 @@ TEST_F(SpecTables, MissionProgressIsPairedByMissionId) {
 }
 
 TEST_F(SpecTables, ShopCataloguesStartWithTheVideoRow) {
-    spec->SetSpecShopCoin({PacketSpecShopCoin{1, "coin_59", "59", 59, 0.99, 1}, PacketSpecShopCoin{4, "coin_300", "300", 300, 4.99, 1}});
+    spec->SetSpecShopCoin(
+        {PacketSpecShopCoin{1, "coin_59", "59", 59, 0.99, 1}, PacketSpecShopCoin{4, "coin_300", "300", 300, 4.99, 1}});
     spec->SetSpecShopItem({PacketSpecShopItem{2, "pack", 10, 500, 1}});
     auto coins = spec->GetProductDataForShopCoin();
     ASSERT_EQ(coins.size(), 3u);

@@ -104,7 +104,8 @@ TEST_F(SpecSync, OneChangedTableIsFetchedAloneAndTheOthersStay) {
     server.Answer(kAll, {200, AllTables(0)});
     ASSERT_EQ(Sync(), 0);
     ServeVersions(2, 1);
-    server.AnswerTable("exp", {200, R"([{"level":1,"total_exp":0},{"level":2,"total_exp":80},{"level":3,"total_exp":200}])"});
+    server.AnswerTable("exp",
+                       {200, R"([{"level":1,"total_exp":0},{"level":2,"total_exp":80},{"level":3,"total_exp":200}])"});
     EXPECT_EQ(Sync(), 0);
     EXPECT_EQ(Count("/api/v1/spec/get_spec_data"), 1);
 
@@ -141,13 +142,13 @@ TEST_P(FailedDownloads, LeaveTheCacheAsItWas) {
     EXPECT_EQ(spec->GetNeedDownloadDataList({Version("exp", 2), Version("item", 1)}), std::vector<std::string>{"exp"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Spec, FailedDownloads, testing::Values(
-    FailedDownload{"refused_as_object", {200, R"({"code":9})"}},
-    FailedDownload{"null", {200, "null"}},
-    FailedDownload{"truncated", {200, R"([{"level":1,"total_exp":)"}},
-    FailedDownload{"wrong_type", {200, R"([{"level":"one"}])"}},
-    FailedDownload{"http_503", {503, "busy"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spec, FailedDownloads,
+                         testing::Values(FailedDownload{"refused_as_object", {200, R"({"code":9})"}},
+                                         FailedDownload{"null", {200, "null"}},
+                                         FailedDownload{"truncated", {200, R"([{"level":1,"total_exp":)"}},
+                                         FailedDownload{"wrong_type", {200, R"([{"level":"one"}])"}},
+                                         FailedDownload{"http_503", {503, "busy"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpecSync, RefusedAllTablesAnswerIsNotAppliedUnderTheNewVersions) {
     ServeVersions(3, 3);

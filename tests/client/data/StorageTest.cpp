@@ -50,8 +50,9 @@ TEST_F(Storage, FourRecordsAreUnreadableAtRest) {
     spec->SaveSpecData();
 
     std::string bytes = AllFileBytes();
-    for (const char* secret : {"uid-at-rest", "NicknameAtRest", "RankNameAtRest", "OPTION_AT_REST", "isMusicOn",
-                               LocalKeys::SpecData, LocalKeys::UserData, LocalKeys::SettingData, LocalKeys::GameInfoData})
+    for (const char* secret :
+         {"uid-at-rest", "NicknameAtRest", "RankNameAtRest", "OPTION_AT_REST", "isMusicOn", LocalKeys::SpecData,
+          LocalKeys::UserData, LocalKeys::SettingData, LocalKeys::GameInfoData})
         EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
 
     Restart();

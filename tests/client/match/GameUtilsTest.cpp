@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ResultCardExp,
                          testing::Values(ResultExpCase{100, 0, 100}, ResultExpCase{100, 1, 110},
                                          ResultExpCase{100, 2, 140}, ResultExpCase{100, 3, 160},
                                          ResultExpCase{100, 4, 180}, ResultExpCase{100, 5, 200},
-                                         ResultExpCase{100, 6, 100}, ResultExpCase{5, 1, 6},    // 5.5
-                                         ResultExpCase{15, 1, 16},                                // 16.5
+                                         ResultExpCase{100, 6, 100}, ResultExpCase{5, 1, 6},  // 5.5
+                                         ResultExpCase{15, 1, 16},                            // 16.5
                                          ResultExpCase{0, 3, 0}),
                          [](const auto& info) {
                              return "exp_" + std::to_string(info.param.exp) + "_with_" +
@@ -70,8 +70,11 @@ TEST(GameUtils, TimeFormatByLength) {
 
 TEST(GameUtils, DailyCountdownRunsToTheNextMidnightUtc) {
     using namespace std::chrono;
-    const sys_days day = 2026y / December / 31;   // the last day of a year: the next is in another
-    struct Case { system_clock::time_point now; int left; };
+    const sys_days day = 2026y / December / 31;  // the last day of a year: the next is in another
+    struct Case {
+        system_clock::time_point now;
+        int left;
+    };
     for (const auto& c : {Case{day, 86400}, Case{day + 1s, 86399}, Case{day + 23h + 59min + 59s, 1},
                           Case{day + 23h + 59min + 59s + 500ms, 1}, Case{day + 12h, 43200}}) {
         EXPECT_EQ(GameUtils::SecondsToNextMidnightUtc(c.now), c.left);

@@ -36,7 +36,8 @@ public:
             Canned canned;
             {
                 std::unique_lock lock(_mutex);
-                _seen.push_back({req.path, req.body, req.get_header_value("Authorization"), req.has_header("Authorization")});
+                _seen.push_back(
+                    {req.path, req.body, req.get_header_value("Authorization"), req.has_header("Authorization")});
                 auto it = _answers.find(KeyOf(req));
                 if (it == _answers.end()) it = _answers.find(req.path);
                 if (it != _answers.end()) canned = it->second;

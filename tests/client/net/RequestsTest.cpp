@@ -26,9 +26,10 @@ TEST_F(Requests, FirstGuestSignInCarriesTheFreshInstallationsEnvelope) {
     net->SetPushPlayerId("push-9");
     NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [](const ResPacketUserLogin&) {});
     PollAll();
-    Json expected = {{"uid", "10002"}, {"platform", "android"}, {"device_id", "device-abc"}, {"user_version", "1.2.3"},
-                     {"social_type", 1}, {"social_id", ""}, {"social_name", ""}, {"onesignal_player_id", "push-9"},
-                     {"social_proof", ""}};
+    Json expected =
+        {{"uid", "10002"},    {"platform", "android"}, {"device_id", "device-abc"}, {"user_version", "1.2.3"},
+         {"social_type", 1},  {"social_id", ""},       {"social_name", ""},         {"onesignal_player_id", "push-9"},
+         {"social_proof", ""}};
     EXPECT_EQ(LastBody(), expected);
     EXPECT_EQ(server.Paths().back(), "/api/v1/user/login");
 }
@@ -128,16 +129,17 @@ TEST_P(Refusals, FollowTheCommandsConvention) {
     EXPECT_FALSE(net->Refused(ResPacketBase{}, GetParam().policy)) << "code 0 never stops a caller";
 }
 
-INSTANTIATE_TEST_SUITE_P(Convention, Refusals, testing::Values(
-    RefusalCase{"login", NetRequestUserLogin::onRefusal, true, true},
-    RefusalCase{"spin", NetRequestLobbySpin::onRefusal, true, true},
-    RefusalCase{"game_end", NetRequestGameEnd::onRefusal, true, true},
-    RefusalCase{"friend_list", NetRequestUserFriendList::onRefusal, true, true},
-    RefusalCase{"add_friend", NetRequestUserAddFriend::onRefusal, true, false},
-    RefusalCase{"message_delete", NetRequestUserMessageDelete::onRefusal, true, false},
-    RefusalCase{"daily_bingo", NetRequestGetDailyBingoData::onRefusal, true, false},
-    RefusalCase{"call_ball", NetRequestCallBall::onRefusal, true, false},
-    RefusalCase{"game_info", NetRequestGetGameInfo::onRefusal, false, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Convention, Refusals,
+    testing::Values(RefusalCase{"login", NetRequestUserLogin::onRefusal, true, true},
+                    RefusalCase{"spin", NetRequestLobbySpin::onRefusal, true, true},
+                    RefusalCase{"game_end", NetRequestGameEnd::onRefusal, true, true},
+                    RefusalCase{"friend_list", NetRequestUserFriendList::onRefusal, true, true},
+                    RefusalCase{"add_friend", NetRequestUserAddFriend::onRefusal, true, false},
+                    RefusalCase{"message_delete", NetRequestUserMessageDelete::onRefusal, true, false},
+                    RefusalCase{"daily_bingo", NetRequestGetDailyBingoData::onRefusal, true, false},
+                    RefusalCase{"call_ball", NetRequestCallBall::onRefusal, true, false},
+                    RefusalCase{"game_info", NetRequestGetGameInfo::onRefusal, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Requests, VersionListArrivesAsABareArray) {
@@ -195,12 +197,17 @@ TEST_P(SpecRefusals, NeverReachTheCaller) {
 const std::string kAllTables =
     R"("option":[],"exp":[],"item":[],"puzzle":[],"spin":[],"rank":[],"shop_coin":[],"shop_item":[],"shop_starter":[],"daily_mission":[])";
 
-INSTANTIATE_TEST_SUITE_P(Spec, SpecRefusals, testing::Values(
-    SpecRefusal{"all_tables_refused", "/api/v1/spec/get_spec_all_data", "", {200, R"({"code":5,)" + kAllTables + "}"}},
-    SpecRefusal{"all_tables_without_one", "/api/v1/spec/get_spec_all_data", "", {200, R"({"code":0,"option":[]})"}},
-    SpecRefusal{"table_as_error_object", "/api/v1/spec/get_spec_data", "exp", {200, R"({"code":3})"}},
-    SpecRefusal{"table_null", "/api/v1/spec/get_spec_data", "exp", {200, "null"}},
-    SpecRefusal{"versions_as_error_object", "/api/v1/spec/get_spec_data_version", "", {200, R"({"code":2})"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Spec, SpecRefusals,
+    testing::Values(
+        SpecRefusal{"all_tables_refused",
+                    "/api/v1/spec/get_spec_all_data",
+                    "",
+                    {200, R"({"code":5,)" + kAllTables + "}"}},
+        SpecRefusal{"all_tables_without_one", "/api/v1/spec/get_spec_all_data", "", {200, R"({"code":0,"option":[]})"}},
+        SpecRefusal{"table_as_error_object", "/api/v1/spec/get_spec_data", "exp", {200, R"({"code":3})"}},
+        SpecRefusal{"table_null", "/api/v1/spec/get_spec_data", "exp", {200, "null"}},
+        SpecRefusal{"versions_as_error_object", "/api/v1/spec/get_spec_data_version", "", {200, R"({"code":2})"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

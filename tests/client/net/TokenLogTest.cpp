@@ -12,8 +12,7 @@ class TokenLog : public NetFixture {};
 TEST_F(TokenLog, TokenNeverReachesTheLogOverASignInAndACommand) {
     const std::string token = "tkn-5d41402abc4b2a76b9719d911017c592";
     testkit::LogCapture log;
-    server.Answer("/api/v1/user/login",
-                  {200, R"({"code":0,"data":{"token":")" + token + R"(","user":{"uid":"88"}}})"});
+    server.Answer("/api/v1/user/login", {200, R"({"code":0,"data":{"token":")" + token + R"(","user":{"uid":"88"}}})"});
     server.Answer("/api/v1/lobby/game_info", {200, R"({"code":0,"data":{"user_spin_tier":2}})"});
     NetRequestUserLogin::Request(protocol::SocialType::Guest, "", "", [&](const ResPacketUserLogin& res) {
         net->SetToken(res.data.token);

@@ -96,8 +96,10 @@ TEST_F(Transport, ReleaseBaseIsTheOneInUse) {
 
 TEST_F(Transport, NullDateTimeReadsAsNone) {
     net->SetToken("tok");
-    server.Answer("/api/v1/shop/buy_item",
-                  {200, R"({"code":0,"data":{"user":{"coin":5,"last_pay_datetime":null,"reg_datetime":"2024-03-01 09:30:00"}}})"});
+    server.Answer(
+        "/api/v1/shop/buy_item",
+        {200,
+         R"({"code":0,"data":{"user":{"coin":5,"last_pay_datetime":null,"reg_datetime":"2024-03-01 09:30:00"}}})"});
     std::optional<ResPacketBuyItem> answer;
     NetRequestBuyItem::Request(2, [&](const ResPacketBuyItem& res) { answer = res; });
     PollAll();
@@ -129,14 +131,14 @@ TEST_P(BadAnswers, TakeTheConnectionLostPath) {
     EXPECT_EQ(lost.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transport, BadAnswers, testing::Values(
-    BadAnswer{"not_json", {200, "<html>gateway</html>"}},
-    BadAnswer{"truncated_json", {200, R"({"code":0,"data":{"rank_info":{"my_rank":)"}},
-    BadAnswer{"wrong_member_type", {200, R"({"code":0,"data":{"user_spin_tier":"four"}})"}},
-    BadAnswer{"bare_null", {200, "null"}},
-    BadAnswer{"huge_body", {200, R"({"code":0,"pad":")" + std::string(1024 * 1024, 'x') + R"("})"}},
-    BadAnswer{"http_500", {500, R"({"code":0})"}},
-    BadAnswer{"http_404", {404, "not found"}}),
+INSTANTIATE_TEST_SUITE_P(
+    Transport, BadAnswers,
+    testing::Values(BadAnswer{"not_json", {200, "<html>gateway</html>"}},
+                    BadAnswer{"truncated_json", {200, R"({"code":0,"data":{"rank_info":{"my_rank":)"}},
+                    BadAnswer{"wrong_member_type", {200, R"({"code":0,"data":{"user_spin_tier":"four"}})"}},
+                    BadAnswer{"bare_null", {200, "null"}},
+                    BadAnswer{"huge_body", {200, R"({"code":0,"pad":")" + std::string(1024 * 1024, 'x') + R"("})"}},
+                    BadAnswer{"http_500", {500, R"({"code":0})"}}, BadAnswer{"http_404", {404, "not found"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, RefusedConnectionLosesTheConnection) {

@@ -18,12 +18,20 @@ json Card(int shift = 0) {
         for (int i = 0; i < count; ++i) numbers.push_back(from + (i + shift) % 15);
         return numbers;
     };
-    return {{"B", column(1, 5)}, {"I", column(16, 5)}, {"N", column(31, 4)}, {"G", column(46, 5)}, {"O", column(61, 5)}};
+    return {{"B", column(1, 5)},
+            {"I", column(16, 5)},
+            {"N", column(31, 4)},
+            {"G", column(46, 5)},
+            {"O", column(61, 5)}};
 }
 
 json StartAnswer(int cards, int remainBingo, int reduceStart) {
-    json data = {{"game_key", 7}, {"count_user_card", cards}, {"count_player", 120}, {"count_card", 480},
-                 {"count_remain_bingo", remainBingo}, {"reduce_start", reduceStart},
+    json data = {{"game_key", 7},
+                 {"count_user_card", cards},
+                 {"count_player", 120},
+                 {"count_card", 480},
+                 {"count_remain_bingo", remainBingo},
+                 {"reduce_start", reduceStart},
                  {"user_item", json::array({{{"item_idx", 4}, {"count", 2}}})}};
     data["bingo_data"] = json::array();
     for (int i = 0; i < cards; ++i) data["bingo_data"].push_back(Card(i * 5));
@@ -68,7 +76,7 @@ TEST_F(MatchController, TheOpeningRunsToItsFramesFromTheStartRequestToTheFirstBa
     // The count-ups take their first step at once, one per frame after.
     EXPECT_EQ(match.remainBingo, 3);
     EXPECT_EQ(match.card, 12);
-    EXPECT_EQ(sounds.FrameOf("bt_ingame_load"), answerFrame);   // with the answer, before the next frame
+    EXPECT_EQ(sounds.FrameOf("bt_ingame_load"), answerFrame);  // with the answer, before the next frame
     EXPECT_EQ(sounds.Count("bt_ingame_load"), 1);
     EXPECT_FALSE(Cells()[0]->IsInteractable());
 
@@ -81,39 +89,44 @@ TEST_F(MatchController, TheOpeningRunsToItsFramesFromTheStartRequestToTheFirstBa
         if (firstBallAt < 0 && BallsLeft() == 74) firstBallAt = SinceAnswer();
         if (secondBallAt < 0 && BallsLeft() == 73) secondBallAt = SinceAnswer();
         if (SinceAnswer() == 16) {
-            EXPECT_EQ(match.remainBingo, 51);   // 3, 6, ... overshoots to 51 and stays
+            EXPECT_EQ(match.remainBingo, 51);  // 3, 6, ... overshoots to 51 and stays
         }
         if (SinceAnswer() == 39) {
-            EXPECT_EQ(match.player, 120);   // 3 a frame
-            EXPECT_EQ(match.card, 480);     // 12 a frame
+            EXPECT_EQ(match.player, 120);  // 3 a frame
+            EXPECT_EQ(match.card, 480);    // 12 a frame
         }
     }
-    EXPECT_EQ(enabledAt, 75);     // 3 x 0.5 s of opening items
-    EXPECT_EQ(readyAt, 200);      // "ready" after 4 s of searching for players
+    EXPECT_EQ(enabledAt, 75);  // 3 x 0.5 s of opening items
+    EXPECT_EQ(readyAt, 200);   // "ready" after 4 s of searching for players
     EXPECT_EQ(sounds.voices.at(0).first, "-1");
-    EXPECT_EQ(playingAt, 256);    // "go" 1.12 s later
+    EXPECT_EQ(playingAt, 256);  // "go" 1.12 s later
     EXPECT_EQ(sounds.voices.at(1), (std::pair<std::string, int>{"0", answerFrame + 256}));
-    EXPECT_EQ(firstBallAt, 430);  // the source's first tick at 1.6 s fell before play
-    EXPECT_EQ(secondBallAt, 780); // then one every 7 s
+    EXPECT_EQ(firstBallAt, 430);   // the source's first tick at 1.6 s fell before play
+    EXPECT_EQ(secondBallAt, 780);  // then one every 7 s
     EXPECT_EQ(match.remainBingo, 51);
 }
 
 TEST_F(MatchController, TheCountdownRunsItsThreePhasesToTheEndAndTheResultPopupASecondLater) {
-    Answer(StartAnswer(2, 50, 74));   // the first ball leaves 74: the countdown starts with it
+    Answer(StartAnswer(2, 50, 74));  // the first ball leaves 74: the countdown starts with it
     OpenMatch(2);
     RunToAnswer();
     ASSERT_TRUE(FramesUntil([this] { return BallsLeft() == 74; }, 500));
     EXPECT_TRUE(Controller()->isEndCountdown);
     EXPECT_EQ(match.remainBallCountWhenEnd, 74);
     // Per frame: the step down, and whether the whole number changed to one at or below 30.
-    struct Step { float step; bool crossedLow; int ticks; };
+    struct Step {
+        float step;
+        bool crossedLow;
+        int ticks;
+    };
     std::vector<Step> steps;
     float previous = match.remainBingo;
     for (int i = 0; i < 3000 && match.currentGameState != GameState::Result; ++i) {
         const int ticksBefore = sounds.Count("bt_ingame_left_count");
         Frame();
         if (match.currentGameState == GameState::Result) break;
-        const bool crossed = static_cast<int>(match.remainBingo) != static_cast<int>(previous) && match.remainBingo <= 30;
+        const bool crossed =
+            static_cast<int>(match.remainBingo) != static_cast<int>(previous) && match.remainBingo <= 30;
         steps.push_back({previous - match.remainBingo, crossed, sounds.Count("bt_ingame_left_count") - ticksBefore});
         previous = match.remainBingo;
     }
@@ -149,11 +162,11 @@ TEST_F(MatchController, TheCountdownRunsItsThreePhasesToTheEndAndTheResultPopupA
     const int endFrame = engine::Time::FrameCount();
     ASSERT_TRUE(FramesUntil([this] { return Result() != nullptr; }, 100));
     EXPECT_EQ(Result()->frame, endFrame + 50);
-    ASSERT_EQ(Result()->records.size(), 2u);   // one record per card
+    ASSERT_EQ(Result()->records.size(), 2u);  // one record per card
     EXPECT_TRUE(Result()->records[0] && Result()->records[1]);
     const int ballsAtEnd = BallsLeft();
     engine.StepSeconds(14);
-    EXPECT_EQ(BallsLeft(), ballsAtEnd);   // no ball after the end
+    EXPECT_EQ(BallsLeft(), ballsAtEnd);  // no ball after the end
 }
 
 TEST_F(MatchController, ARoomWhoseBingosAllGoEarlyEndsAtZeroInsteadOfWaitingForTheCountdown) {
@@ -218,7 +231,7 @@ struct BrokenStart {
 
 TEST_F(MatchController, AStartThatCannotBeDealtOpensTheConnectionLostNoticeWithNoMatch) {
     json badCard = StartAnswer(1, 50, 10);
-    badCard["data"]["bingo_data"][0]["N"].push_back(40);   // five numbers where four belong
+    badCard["data"]["bingo_data"][0]["N"].push_back(40);  // five numbers where four belong
     json refused = {{"code", 3}};
     json tooFew = StartAnswer(1, 50, 10);
     tooFew["data"]["bingo_data"] = json::array();
@@ -258,7 +271,7 @@ TEST_F(MatchController, LeavingMidMatchDropsItWithoutASettlementAndTheNextStarts
     engine.LoadScene(GameScenes::titleScene);
     ASSERT_TRUE(FramesUntil([this] { return Controller() == nullptr; }, 20));
     EXPECT_EQ(Tarsel::Code::Infrastructure::Collections::BingoCardsCollection::Default().Count(), 0);
-    for (int i = 0; i < 1500; ++i) Frame();   // 30 s: no ball, no countdown, no result
+    for (int i = 0; i < 1500; ++i) Frame();  // 30 s: no ball, no countdown, no result
     EXPECT_NE(TopPopup(), PopupType::PopupGameQuit);
     EXPECT_FALSE(Sent(server, "/api/v1/game/game_end"));
 
@@ -268,7 +281,7 @@ TEST_F(MatchController, LeavingMidMatchDropsItWithoutASettlementAndTheNextStarts
     EXPECT_EQ(Tarsel::Code::Infrastructure::Collections::BingoCardsCollection::Default().Count(), 1);
     EXPECT_FALSE(Controller()->isEndCountdown);
     EXPECT_TRUE(match.usedItemsInGame.empty());
-    EXPECT_EQ(match.remainBingo, 3);   // the new room counts up from nothing
+    EXPECT_EQ(match.remainBingo, 3);  // the new room counts up from nothing
 }
 
 TEST_F(MatchController, LeavingBeforeTheStartAnswerDealsNothingAndLeavesNoLoadingShown) {

@@ -62,8 +62,10 @@ protected:
     }
     // The instance just shown under `parent`: its last child.
     static GameObject& Newest(GameObject& parent) { return parent.Child(parent.ChildCount() - 1); }
-    static bool Pooled(const GameObject& object) { return !object.ActiveSelf() && object.Parent() != nullptr &&
-                                                          object.Parent()->GetComponent<ObjectGenerator>() != nullptr; }
+    static bool Pooled(const GameObject& object) {
+        return !object.ActiveSelf() && object.Parent() != nullptr &&
+               object.Parent()->GetComponent<ObjectGenerator>() != nullptr;
+    }
 
     platform::NullAudio audio;
     engine::Engine engine;
@@ -104,7 +106,8 @@ TEST_P(TextTimings, FadeInHoldFadeOutAndGoBackToThePool) {
     }
     if (c.rise > 0) {
         to(1 + Frames(c.rise));
-        EXPECT_NEAR(text.GetTransform().AnchoredPosition().y, TextEffectBase::riseHeight, 1e-3) << "risen in " << c.rise << " s";
+        EXPECT_NEAR(text.GetTransform().AnchoredPosition().y, TextEffectBase::riseHeight, 1e-3)
+            << "risen in " << c.rise << " s";
     }
     to(Frames(c.fadeIn + c.hold));
     EXPECT_NEAR(label.Alpha(), 1, 1e-3) << "held " << c.hold << " s";
@@ -118,11 +121,12 @@ TEST_P(TextTimings, FadeInHoldFadeOutAndGoBackToThePool) {
     EXPECT_TRUE(Pooled(text)) << "still shown after " << total << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TextTimings, testing::Values(
-    TextCase{"Fail", TextEffectType::Fail, 0.1f, 1, 0.5f, 0, 1},
-    TextCase{"Ready", TextEffectType::Ready, 0.25f, 3.5f, 0.25f, 0.5f, 0},
-    TextCase{"ResultCardExp", TextEffectType::ResultCardExp, 0.25f, 0.5f, 0.25f, 0.5f, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, TextTimings,
+                         testing::Values(TextCase{"Fail", TextEffectType::Fail, 0.1f, 1, 0.5f, 0, 1},
+                                         TextCase{"Ready", TextEffectType::Ready, 0.25f, 3.5f, 0.25f, 0.5f, 0},
+                                         TextCase{"ResultCardExp", TextEffectType::ResultCardExp, 0.25f, 0.5f, 0.25f,
+                                                  0.5f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FadeCase {
     const char* name;
@@ -142,13 +146,13 @@ TEST_P(FadeAwayTimings, ShowForTheirKindsTimeThenGoBackToThePool) {
     EXPECT_TRUE(Pooled(*effect)) << "still shown after " << c.life << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FadeAwayTimings, testing::Values(
-    FadeCase{"ReadyGo", IdleEffectType::ReadyGo, 2},
-    FadeCase{"MarkedItem", IdleEffectType::MarkedDoubleDaub, 2},
-    FadeCase{"Bingo", IdleEffectType::Bingo3, 2},
-    FadeCase{"ChestGet", IdleEffectType::ChestGet, 5},
-    FadeCase{"FailMark", IdleEffectType::FailMark, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, FadeAwayTimings,
+                         testing::Values(FadeCase{"ReadyGo", IdleEffectType::ReadyGo, 2},
+                                         FadeCase{"MarkedItem", IdleEffectType::MarkedDoubleDaub, 2},
+                                         FadeCase{"Bingo", IdleEffectType::Bingo3, 2},
+                                         FadeCase{"ChestGet", IdleEffectType::ChestGet, 5},
+                                         FadeCase{"FailMark", IdleEffectType::FailMark, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MatchDisplay, ABurstOfEffectsAfterAnotherMakesNoNewObjects) {
     auto& effects = *EffectsService::Current();
@@ -207,10 +211,13 @@ TEST_F(MatchDisplay, AFlyingItemEndsAtItsDestinationAndGoesBackAfterItsTime) {
 TEST_F(MatchDisplay, ThePatternPanelShowsTheFirstRowAfterASecondAndCyclesEveryThirteen) {
     auto& object = engine.ActiveScene().CreateObject("RuleInfo");
     auto& rules = object.AddComponent<RuleInfo>();
-    for (int i = 0; i < 25; ++i) rules.onImageObjs[static_cast<std::size_t>(i)] = engine::Handle<GameObject>(object.AddChild("On" + std::to_string(i)));
+    for (int i = 0; i < 25; ++i)
+        rules.onImageObjs[static_cast<std::size_t>(i)] =
+            engine::Handle<GameObject>(object.AddChild("On" + std::to_string(i)));
     auto lit = [&] {
         std::set<int> on;
-        for (int i = 0; i < 25; ++i) if (object.Child(static_cast<std::size_t>(i)).ActiveSelf()) on.insert(i);
+        for (int i = 0; i < 25; ++i)
+            if (object.Child(static_cast<std::size_t>(i)).ActiveSelf()) on.insert(i);
         return on;
     };
     const std::set<int> firstRow{0, 1, 2, 3, 4}, corners{0, 4, 20, 24}, secondRow{5, 6, 7, 8, 9};

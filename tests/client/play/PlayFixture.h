@@ -93,8 +93,8 @@ protected:
         engine.LoadScene(GameScenes::firstScene);
         engine.StepSeconds(1.2);
         PopupList::Instance().Register(PopupType::PopupGameQuit, {"PopupGameQuit", [](engine::GameObject& root) {
-                                            root.AddComponent<ResultProbe>();
-                                        }});
+                                                                      root.AddComponent<ResultProbe>();
+                                                                  }});
     }
     ResultProbe* Result() {
         auto* popup = PopupManager::Instance().GetCurrentPopup();
@@ -118,7 +118,7 @@ protected:
         for (int i = 0; i < 20 && !Controller(); ++i) Frame();
         ASSERT_NE(Controller(), nullptr);
         Core::SoundPlayer::Set(&sounds);
-        startFrame = engine::Time::FrameCount() + 1;   // the scene came in at the end of the last frame
+        startFrame = engine::Time::FrameCount() + 1;  // the scene came in at the end of the last frame
     }
     // One frame, with the answers that arrived taken first, as the run's loop does.
     void Frame() {

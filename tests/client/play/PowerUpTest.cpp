@@ -21,13 +21,18 @@ json Card(int shift) {
         for (int i = 0; i < count; ++i) numbers.push_back(from + (i + shift) % 15);
         return numbers;
     };
-    return {{"B", column(1, 5)}, {"I", column(16, 5)}, {"N", column(31, 4)}, {"G", column(46, 5)}, {"O", column(61, 5)}};
+    return {{"B", column(1, 5)},
+            {"I", column(16, 5)},
+            {"N", column(31, 4)},
+            {"G", column(46, 5)},
+            {"O", column(61, 5)}};
 }
 
 json StartAnswer(const json& items) {
     // The countdown waits for the last ball, and nobody else wins before twenty are left.
-    json data = {{"game_key", 9}, {"count_user_card", 2}, {"count_player", 60}, {"count_card", 200},
-                 {"count_remain_bingo", 50}, {"reduce_start", 0}, {"user_item", items}};
+    json data = {{"game_key", 9},     {"count_user_card", 2},     {"count_player", 60},
+                 {"count_card", 200}, {"count_remain_bingo", 50}, {"reduce_start", 0},
+                 {"user_item", items}};
     data["bingo_data"] = json::array({Card(0), Card(5)});
     return {{"code", 0}, {"data", data}};
 }
@@ -89,8 +94,8 @@ protected:
 struct PowerUpCase {
     const char* name;
     ItemType kind;
-    int daubsPerCard;     // daubed by the item itself
-    int itemsPerCard;     // markers that wait for the player's daub
+    int daubsPerCard;  // daubed by the item itself
+    int itemsPerCard;  // markers that wait for the player's daub
     // After the player daubs the cell holding the item:
     int addCoin, addItem, doubleXp, doubleCoin, instantWins, roomDrop;
 };
@@ -105,7 +110,7 @@ TEST_P(PowerUpKinds, LandOnTheCardsAndReachTheSettlement) {
     const std::vector<int> openingItems = PerCard(true);
     const std::vector<Views::CardNumberView*> openingCells = CellsWithItems();
     FillGauge();
-    engine.StepSeconds(1.5);   // the flight to the cells
+    engine.StepSeconds(1.5);  // the flight to the cells
     EXPECT_EQ(PerCard(false), std::vector<int>(2, c.daubsPerCard));
     // The opening's exp and puzzle items are markers too: ours come on top of them.
     const std::vector<int> items = PerCard(true);
@@ -141,15 +146,16 @@ TEST_P(PowerUpKinds, LandOnTheCardsAndReachTheSettlement) {
     EXPECT_EQ(instantWins, c.instantWins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PowerUpKinds, testing::Values(
-    PowerUpCase{"free daub", ItemType::FreeDaub, 1, 0, 0, 0, 0, 0, 0, 0},
-    // A draw takes one number per tier of sharing; cards with nothing in common have one tier.
-    PowerUpCase{"double daub", ItemType::DoubleDaub, 1, 0, 0, 0, 0, 0, 0, 0},
-    PowerUpCase{"chest", ItemType::Chest, 0, 1, 0, 1, 0, 0, 0, 0},
-    PowerUpCase{"double xp", ItemType::DoubleXP, 0, 1, 0, 0, 1, 0, 0, 0},
-    PowerUpCase{"double coin", ItemType::DoubleCoin, 0, 1, 0, 0, 0, 1, 0, 0},
-    PowerUpCase{"instant win", ItemType::InstantWin, 0, 1, 0, 0, 0, 0, 1, 1},
-    PowerUpCase{"money square", ItemType::MoneySquare, 0, 1, 3, 0, 0, 0, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PowerUpKinds,
+    testing::Values(PowerUpCase{"free daub", ItemType::FreeDaub, 1, 0, 0, 0, 0, 0, 0, 0},
+                    // A draw takes one number per tier of sharing; cards with nothing in common have one tier.
+                    PowerUpCase{"double daub", ItemType::DoubleDaub, 1, 0, 0, 0, 0, 0, 0, 0},
+                    PowerUpCase{"chest", ItemType::Chest, 0, 1, 0, 1, 0, 0, 0, 0},
+                    PowerUpCase{"double xp", ItemType::DoubleXP, 0, 1, 0, 0, 1, 0, 0, 0},
+                    PowerUpCase{"double coin", ItemType::DoubleCoin, 0, 1, 0, 0, 0, 1, 0, 0},
+                    PowerUpCase{"instant win", ItemType::InstantWin, 0, 1, 0, 0, 0, 0, 1, 1},
+                    PowerUpCase{"money square", ItemType::MoneySquare, 0, 1, 3, 0, 0, 0, 0, 0}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -162,7 +168,9 @@ TEST_F(PowerUps, OnlyKindsStillOwnedLoadAndAnEmptyStockStopsTheGauge) {
         SCOPED_TRACE(use);
         ASSERT_EQ(Gauge().currentItemIndex, static_cast<int>(ItemType::DoubleXP));
         Gauge().targetGaugeValue = 1.02f;
-        ASSERT_TRUE(FramesUntil([this, use] { return match.usedItemsInGame.count(4) && match.usedItemsInGame.at(4).count == use + 1; }, 200));
+        ASSERT_TRUE(FramesUntil(
+            [this, use] { return match.usedItemsInGame.count(4) && match.usedItemsInGame.at(4).count == use + 1; },
+            200));
     }
     EXPECT_EQ(Gauge().currentItemIndex, 0);
     EXPECT_EQ(match.userItems.at(4).count, 0);

@@ -102,7 +102,7 @@ TEST_F(RankChange, TheRowCountsFromTheOldRankToTheNewOneThenThePopupCloses) {
 TEST_F(RankChange, ANewRankOutsideTheListSkipsTheScrollButStillCloses) {
     PopupChangeRank::prevRankInfo = Board(30, 50, 40, "42");
     auto board = Board(2, 22, 12, "42");
-    board.my_rank = 99;   // not a row of any window
+    board.my_rank = 99;  // not a row of any window
     player->gameInfo.rank_info = board;
     auto* popup = PopupChangeRank::OpenIfSaved([this] { ++closed; });
     ASSERT_NE(popup, nullptr);

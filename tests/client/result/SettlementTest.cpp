@@ -32,14 +32,15 @@ using testing_server::ServerProcess;
 
 std::map<std::string, std::string> FastBalls() {
     auto env = testing_server::DefaultServerEnv();
-    env["BINGO_BALL_SECONDS"] = "0.01";   // the virtual clock plays faster than real time
+    env["BINGO_BALL_SECONDS"] = "0.01";  // the virtual clock plays faster than real time
     return env;
 }
 
 class Settlement : public testing::Test {
 protected:
     void SetUp() override {
-        server = std::make_unique<ServerProcess>("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path(), FastBalls());
+        server =
+            std::make_unique<ServerProcess>("sqlite:" + (dir.Path() / "bingo.db").string(), dir.Path(), FastBalls());
         storage = LocalStorage::Open(dir.Path() / "client").Release();
         spec = std::make_unique<SpecDataManager>(*storage);
         SpecDataManager::SetInstance(spec.get());
@@ -77,7 +78,7 @@ protected:
         });
         Pump([&] { return started; });
         ASSERT_TRUE(started);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));   // a few balls' worth of real time
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a few balls' worth of real time
     }
     void TearDown() override {
         NetworkManager::SetInstance(nullptr);
@@ -148,8 +149,7 @@ TEST_F(Settlement, TheStoredPlayerIsWhatTheResultShowed) {
     auto* popup = OpenResult();
     ASSERT_NE(popup, nullptr);
     popup->SetPopup(Records(3, 6));
-    EXPECT_FALSE(PopupInput())
-        << "no touch reaches a popup while the match settles";
+    EXPECT_FALSE(PopupInput()) << "no touch reaches a popup while the match settles";
     Pump([&] { return popup->CurrentStage() == PopupGameQuit::Stage::Done; }, 40);
     ASSERT_EQ(popup->CurrentStage(), PopupGameQuit::Stage::Done);
     EXPECT_EQ(lost, 0);
@@ -178,12 +178,11 @@ TEST_F(Settlement, ARefusedSettlementKeepsThePlayerAndGivesTheTouchesBack) {
     const auto before = Stored();
     const auto shownBefore = Shown();
     auto* popup = OpenResult();
-    popup->SetPopup(Records(3, 100000));   // far more than three daubs can earn
+    popup->SetPopup(Records(3, 100000));  // far more than three daubs can earn
     Pump([&] { return popup->CurrentStage() != PopupGameQuit::Stage::Settling; });
     EXPECT_EQ(popup->CurrentStage(), PopupGameQuit::Stage::Failed);
     EXPECT_EQ(lost, 1) << "the disconnection notice opens once";
-    EXPECT_TRUE(PopupInput())
-        << "the notice above must take its tap";
+    EXPECT_TRUE(PopupInput()) << "the notice above must take its tap";
     EXPECT_EQ(player->userData.total_exp, shownBefore.total_exp);
     EXPECT_EQ(player->userData.coin, shownBefore.coin);
     EXPECT_FALSE(match.gameEndInfo.has_value());

@@ -71,7 +71,7 @@ TEST_F(Ads, AVideoClosedPartWayGivesNothing) {
 
 TEST_F(Ads, AFillFailureShowsNothingAndIsRetriedAtTheNextAttempt) {
     network.SetFailFills(true);
-    ads->ShowRewardAd([] {});   // drops the video loaded at start: the request after closing fails
+    ads->ShowRewardAd([] {});  // drops the video loaded at start: the request after closing fails
     engine.StepSeconds(HouseAdView::rewardedSeconds + 0.1f);
     TapClose();
     engine.StepFrames(2);

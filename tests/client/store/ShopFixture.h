@@ -33,14 +33,14 @@
 #include "client/ui/ObjectGenerator.h"
 #include "client/ui/PopupList.h"
 #include "client/ui/PopupManager.h"
-#include "client/ui/UiServices.h"
 #include "client/ui/UIManager.h"
+#include "client/ui/UiServices.h"
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "platform/HouseAdNetwork.h"
 #include "platform/SandboxStore.h"
-#include "tests/server/harness/ServerProcess.h"
 #include "tests/kit/TempDir.h"
+#include "tests/server/harness/ServerProcess.h"
 
 namespace shop_test {
 
@@ -77,7 +77,9 @@ protected:
         store = std::make_unique<platform::SandboxStore>(
             StoreConfirmView::Present,
             platform::SandboxStore::Keeping{[kept] { return kept->ReadRecord(LocalKeys::StorePurchases); },
-                                            [kept](const std::string& json) { kept->WriteRecord(LocalKeys::StorePurchases, json); }},
+                                            [kept](const std::string& json) {
+                                                kept->WriteRecord(LocalKeys::StorePurchases, json);
+                                            }},
             [this]() -> std::optional<std::string> { return receiptKey; }, storeMode);
         IAPManager::Install(store.get());
         ads = std::make_unique<platform::HouseAdNetwork>(HouseAdView::Present, adsFailToFill);
@@ -162,9 +164,11 @@ protected:
     PopupIAPShop& OpenShop(ShopToggleState tab) {
         auto* shop = dynamic_cast<PopupIAPShop*>(PopupManager::Instance().Open(PopupType::PopupIAPShop));
         EXPECT_NE(shop, nullptr);
-        if (tab == ShopToggleState::Coin) shop->ChangeToggleCoin(true);
-        else shop->ChangeTogglePowerUp(true);
-        engine->StepSeconds(0.5);   // grown, its list taking touches
+        if (tab == ShopToggleState::Coin)
+            shop->ChangeToggleCoin(true);
+        else
+            shop->ChangeTogglePowerUp(true);
+        engine->StepSeconds(0.5);  // grown, its list taking touches
         return *shop;
     }
     ProductScrollItem& Row(PopupIAPShop& shop, int index) {

@@ -10,7 +10,7 @@ class Shop : public ShopFixture {};
 TEST_F(Shop, ABundleCostingMoreThanTheCoinsShownSendsNothingAndOffersCoins) {
     const Account before = Stored();
     auto& shop = OpenShop(ShopToggleState::PowerUp);
-    auto& row = Row(shop, 4);   // 3200 coins; a new player holds 1000
+    auto& row = Row(shop, 4);  // 3200 coins; a new player holds 1000
     ASSERT_GT(row.productData.price, static_cast<float>(before.coin));
     row.OnPressBuyByCoin();
     Settle();
@@ -26,7 +26,7 @@ TEST_F(Shop, ABundleCostingMoreThanTheCoinsShownSendsNothingAndOffersCoins) {
 TEST_F(Shop, ABundleTheCoinsCoverIsBoughtAndShownAsTheServerHasIt) {
     const Account before = Stored();
     auto& shop = OpenShop(ShopToggleState::PowerUp);
-    Row(shop, 1).OnPressBuyByCoin();   // 5 power-ups for 500
+    Row(shop, 1).OnPressBuyByCoin();  // 5 power-ups for 500
     ASSERT_TRUE(Pump([&] { return Reward() != nullptr; }));
     EXPECT_EQ(Reward()->currentRewardPopupType, RewardPopupType::PurchaseSuccess);
     const Account after = Stored();
@@ -57,7 +57,7 @@ TEST_F(Shop, AVideoGiftClosedEarlyOrWithoutAnAdSendsNothing) {
     auto& shop = OpenShop(ShopToggleState::PowerUp);
     Row(shop, 0).OnPressBuyAds();
     engine->StepSeconds(1);
-    engine->Find("HouseAdCanvas")->GetComponent<HouseAdView>()->Close();   // before its end
+    engine->Find("HouseAdCanvas")->GetComponent<HouseAdView>()->Close();  // before its end
     ads->SetFailFills(true);
     ads->RequestRewardedVideo("");
     Row(shop, 0).OnPressBuyAds();
@@ -101,15 +101,16 @@ TEST_P(PackForTier, ShowsTheRowOfTheTier) {
     EXPECT_EQ(pack->packageNameText->text, c.sid == 1 ? "STARTER PACK" : "POWER PACK");
 }
 
-INSTANTIATE_TEST_SUITE_P(Packs, PackForTier, testing::Values(
-    PackCase{0, true, 2}, PackCase{0, false, 1}, PackCase{3, true, 5}, PackCase{3, false, 5},
-    PackCase{5, true, 7}, PackCase{6, true, 7}, PackCase{40, false, 7}));
+INSTANTIATE_TEST_SUITE_P(Packs, PackForTier,
+                         testing::Values(PackCase{0, true, 2}, PackCase{0, false, 1}, PackCase{3, true, 5},
+                                         PackCase{3, false, 5}, PackCase{5, true, 7}, PackCase{6, true, 7},
+                                         PackCase{40, false, 7}));
 
 // The shop's banner follows the player's pack tier.
 struct BannerCase {
     int tier;
     const char* title;
-    int icon;   // -1: none
+    int icon;  // -1: none
 };
 
 class Banner : public ShopFixture, public testing::WithParamInterface<BannerCase> {};
@@ -122,9 +123,9 @@ TEST_P(Banner, FollowsTheTier) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(shop.packageIcons[i]->ActiveSelf(), i == c.icon) << "icon " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiers, Banner, testing::Values(
-    BannerCase{0, "STARTER PACK", 2}, BannerCase{1, "POWER PACK", 0}, BannerCase{3, "POWER PACK", 1},
-    BannerCase{6, "POWER PACK", -1}));
+INSTANTIATE_TEST_SUITE_P(Tiers, Banner,
+                         testing::Values(BannerCase{0, "STARTER PACK", 2}, BannerCase{1, "POWER PACK", 0},
+                                         BannerCase{3, "POWER PACK", 1}, BannerCase{6, "POWER PACK", -1}));
 
 TEST_F(Shop, TheRowsCarryTheirBadgesPricesAndButtons) {
     auto& coins = OpenShop(ShopToggleState::Coin);

@@ -117,22 +117,22 @@ TEST_F(ScrollList, TenThousandRowsStayCorrectThroughFlingsAndJumps) {
     list->SetScroll(Items(10000), rowTemplate);
     ExpectRowsRight();
     Fling(60);
-    engine.StepSeconds(0.3);   // mid-glide
+    engine.StepSeconds(0.3);  // mid-glide
     EXPECT_GT(list->Velocity().y, 0);
     ExpectRowsRight();
     engine.StepSeconds(3);
     EXPECT_GT(Offset(), 500);
     ExpectRowsRight();
-    Fling(-30);   // back towards the start
+    Fling(-30);  // back towards the start
     engine.StepSeconds(0.2);
     ExpectRowsRight();
 
     list->MoveScrollByIndex(5000, false, 0, MoveScrollIndexType::First);
     EXPECT_FLOAT_EQ(Offset(), 5000 * 100);
-    EXPECT_EQ(list->items.front()->index, 4999);   // its bottom edge touches the view: it counts as shown
+    EXPECT_EQ(list->items.front()->index, 4999);  // its bottom edge touches the view: it counts as shown
     ExpectRowsRight();
     list->MoveScrollByIndex(9999, false, 0, MoveScrollIndexType::Center);
-    EXPECT_FLOAT_EQ(Offset(), 10000 * 100 - 550);   // clamped to the end
+    EXPECT_FLOAT_EQ(Offset(), 10000 * 100 - 550);  // clamped to the end
     ExpectRowsRight();
     list->MoveScrollByIndex(0, false, 0, MoveScrollIndexType::First);
     EXPECT_FLOAT_EQ(Offset(), 0);
@@ -163,7 +163,7 @@ TEST_F(ScrollList, AnEmptyListHasNoRowsAndIgnoresMoves) {
     EXPECT_TRUE(list->items.empty());
     EXPECT_EQ(list->lineCount, 0);
     EXPECT_EQ(list->content.Get()->ChildCount(), 0u);
-    EXPECT_EQ(ObjectGenerator::Instance().PooledCount("Row"), 7u);   // back in the pool, not destroyed
+    EXPECT_EQ(ObjectGenerator::Instance().PooledCount("Row"), 7u);  // back in the pool, not destroyed
     list->MoveScrollByIndex(0, false, 0, MoveScrollIndexType::First);
     Fling(40);
     engine.StepSeconds(1);
@@ -193,7 +193,7 @@ TEST_F(ScrollList, RefreshRedrawsTheRowsShowingAnIndex) {
     auto* second = static_cast<Row*>(list->GetScrollItemByIndex(1));
     int before = second->refreshes;
     list->RefreshItem(1);
-    list->RefreshItem(15);   // not on a row: nothing
+    list->RefreshItem(15);  // not on a row: nothing
     EXPECT_EQ(second->refreshes, before + 1);
     list->RefreshAllItem();
     EXPECT_EQ(second->refreshes, before + 2);
@@ -216,11 +216,11 @@ TEST_P(AutoCount, RowsPerLineLeaveRoomForTheSpacing) {
     EXPECT_EQ(list->itemCountInContentRect, GetParam().rowsPerLine * 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Viewports, AutoCount, testing::Values(
-    AutoCountCase{"three_rows_wide_gives_2", 300, 2},
-    AutoCountCase{"three_and_a_half_gives_3", 350, 3},
-    AutoCountCase{"narrower_than_a_row_gives_1", 60, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Viewports, AutoCount,
+                         testing::Values(AutoCountCase{"three_rows_wide_gives_2", 300, 2},
+                                         AutoCountCase{"three_and_a_half_gives_3", 350, 3},
+                                         AutoCountCase{"narrower_than_a_row_gives_1", 60, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollList, AGridListKeepsItsRowsRightWhileFlung) {
     list->GetTransform().SetSizeDelta({400, 550});
@@ -260,7 +260,7 @@ TEST_F(ScrollList, AHorizontalListWithAnEndElementBringsItIntoView) {
     list->scrollType = ScrollType::Horizontal;
     engine::Template more{"More", [](engine::GameObject& root) { root.GetTransform().SetSizeDelta({100, 100}); }};
     list->SetScroll(Items(20), RowTemplate({100, 100}), &more);
-    EXPECT_EQ(list->lineCount, 21);   // the end element takes a line of its own
+    EXPECT_EQ(list->lineCount, 21);  // the end element takes a line of its own
     EXPECT_EQ(list->items.size(), 7u);
     ASSERT_NE(list->lastItemRT, nullptr);
     EXPECT_EQ(list->lastItemRT->GetTransform().AnchoredPosition(), list->GetItemPosition(20));
@@ -273,7 +273,7 @@ TEST_F(ScrollList, AHorizontalListWithAnEndElementBringsItIntoView) {
     EXPECT_LE(extra.x + extra.w, view.x + view.w + 0.01f);
     EXPECT_EQ(list->items.back()->index, 19);
     for (auto* row : list->items) EXPECT_EQ(static_cast<Row*>(row)->data.value, ValueOf(row->index));
-    list->MoveScrollByIndex(21, false, 0, MoveScrollIndexType::Last);   // past the end element: nothing
+    list->MoveScrollByIndex(21, false, 0, MoveScrollIndexType::Last);  // past the end element: nothing
     EXPECT_EQ(list->GetSelectedItem(), 20);
 }
 

@@ -134,7 +134,7 @@ TEST_F(PopupStack, TheBackKeyClosesOnePopupPerPressAndOnlyWhenTheTopAllowsIt) {
     EXPECT_EQ(Popups().GetCurrentPopupType(), PopupType::PopupTest);
     PressBack();
     EXPECT_EQ(Popups().OpenCount(), 0);
-    PressBack();   // nothing open: nothing happens
+    PressBack();  // nothing open: nothing happens
     EXPECT_EQ(Popups().OpenCount(), 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(PopupStack, ATouchOnTheBackdropClosesTheTopPopupButATouchOnThePopupDoesNo
     bool closed = false;
     Popup* popup = Popups().Open(PopupType::PopupTest, [&] { closed = true; });
     engine.StepSeconds(0.4);
-    Tap({360, 640});   // on the panel
+    Tap({360, 640});  // on the panel
     EXPECT_EQ(Popups().OpenCount(), 1);
     popup->useBackBlockClose = false;
     Tap({20, 20});
@@ -161,7 +161,7 @@ TEST_F(PopupStack, APooledPopupComesBackWithTheNewCloseActionOnly) {
     a->OnPopupClose();
     EXPECT_EQ(first, 1);
     Popup* b = Popups().Open(PopupType::PopupTest);
-    EXPECT_EQ(a, b);   // the same instance, from the pool
+    EXPECT_EQ(a, b);  // the same instance, from the pool
     b->OnPopupClose();
     EXPECT_EQ(first, 1);
     Popup* c = Popups().Open(PopupType::PopupTest, [&] { ++second; });
@@ -232,7 +232,7 @@ TEST_F(PopupStack, CloseAllEmptiesTheStackWithoutCloseActionsOrOverrides) {
     for (const auto& line : Take()) EXPECT_EQ(line.find(".Close"), std::string::npos) << line;
     EXPECT_FALSE(Popups().backBlockPanel.Get()->ActiveSelf());
     engine.StepSeconds(1);
-    EXPECT_TRUE(Take().empty());   // no animation of a closed popup completes later
+    EXPECT_TRUE(Take().empty());  // no animation of a closed popup completes later
 }
 
 }  // namespace

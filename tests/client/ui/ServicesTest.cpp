@@ -24,7 +24,7 @@ TEST_F(UiServices, ThePoolHandsBackTheSameObjectUnderTheNewParentWithTheTemplate
     EXPECT_EQ(first->Name(), "Box");
     first->GetTransform().SetLocalScale(3);
     first->GetTransform().SetAnchoredPosition({7, 9});
-    first->AddChild("Marker");   // its state stays with it
+    first->AddChild("Marker");  // its state stays with it
     pool.UnActiveObject(*first);
     EXPECT_FALSE(first->ActiveSelf());
     EXPECT_EQ(pool.PooledCount("Box"), 1u);
@@ -67,7 +67,7 @@ TEST_F(UiServices, TheFirstSingletonStaysRegisteredAndAMissingOneFailsWithItsNam
     EXPECT_NE(&Counter::Instance(), &b);
     engine::Destroy(a.GetGameObject());
     engine.StepFrames(1);
-    EXPECT_EQ(&Counter::Instance(), &b);   // found among the live ones
+    EXPECT_EQ(&Counter::Instance(), &b);  // found among the live ones
     engine::Destroy(b.GetGameObject());
     engine.StepFrames(1);
     try {
@@ -81,12 +81,12 @@ TEST_F(UiServices, TheFirstSingletonStaysRegisteredAndAMissingOneFailsWithItsNam
 TEST_F(UiServices, TheLoadingIndicatorFadesInOnceAndOut) {
     auto* ui = &UIManager::Instance();
     auto* group = ui->loadingUI.Get();
-    ui->HideLoading();   // hidden already: nothing
+    ui->HideLoading();  // hidden already: nothing
     EXPECT_FALSE(ui->IsLoadingShown());
     ui->ShowLoading();
     engine.StepSeconds(0.1);
     float halfway = group->Alpha();
-    ui->ShowLoading();   // a second show starts no second fade
+    ui->ShowLoading();  // a second show starts no second fade
     EXPECT_EQ(group->Alpha(), halfway);
     EXPECT_NEAR(halfway, 0.5f, 0.01f);
     engine.StepSeconds(0.12);
@@ -103,13 +103,14 @@ TEST_F(UiServices, TurningTheScreenAnnouncesEachOrientationOnce) {
     // The popup layer's scaler subscribed at start-up, so portrait was announced already.
     EXPECT_EQ(ui->CurrentOrientationLandscapeOrPortrait, ScreenOrientation::Portrait);
     std::vector<ScreenOrientation> heard;
-    ui->eventOrientation.Subscribe(this, "probe", [&](engine::Object&, const ScreenOrientation& o) { heard.push_back(o); });
+    ui->eventOrientation.Subscribe(this, "probe",
+                                   [&](engine::Object&, const ScreenOrientation& o) { heard.push_back(o); });
     engine.StepFrames(3);
     EXPECT_TRUE(heard.empty());
     engine.SetScreenSize({1280, 720});
     engine.StepFrames(3);
     EXPECT_EQ(heard, (std::vector<ScreenOrientation>{ScreenOrientation::Landscape}));
-    engine.SetScreenSize({720, 720});   // square counts as portrait
+    engine.SetScreenSize({720, 720});  // square counts as portrait
     engine.StepFrames(3);
     EXPECT_EQ(heard, (std::vector<ScreenOrientation>{ScreenOrientation::Landscape, ScreenOrientation::Portrait}));
     ui->eventOrientation.Unsubscribe(this, "probe");
@@ -119,7 +120,7 @@ struct ScreenCase {
     const char* name;
     engine::Vec2 screen;
     float match;
-    engine::Vec2 canvas;   // in reference units
+    engine::Vec2 canvas;  // in reference units
 };
 
 class CanvasAdaptation : public UiServices, public testing::WithParamInterface<ScreenCase> {};
@@ -138,12 +139,12 @@ TEST_P(CanvasAdaptation, TheReferenceScreenAlwaysFitsInside) {
     EXPECT_GE(size.y + 0.5f, UIManager::referenceResolution.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasAdaptation, testing::Values(
-    ScreenCase{"phone_9x16", {540, 960}, 0, {720, 1280}},
-    ScreenCase{"tall_phone_9x19_5", {1080, 2340}, 0, {720, 1560}},
-    ScreenCase{"tablet_3x4", {1536, 2048}, 1, {960, 1280}},
-    ScreenCase{"landscape_2400x1080", {2400, 1080}, 1, {2844.44f, 1280}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasAdaptation,
+                         testing::Values(ScreenCase{"phone_9x16", {540, 960}, 0, {720, 1280}},
+                                         ScreenCase{"tall_phone_9x19_5", {1080, 2340}, 0, {720, 1560}},
+                                         ScreenCase{"tablet_3x4", {1536, 2048}, 1, {960, 1280}},
+                                         ScreenCase{"landscape_2400x1080", {2400, 1080}, 1, {2844.44f, 1280}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiServices, AWindowResizedFromPhoneToTabletShapeAdaptsWithoutTurning) {
     auto& canvas = uitest::AddCanvas(engine.ActiveScene(), "UICanvas");
@@ -159,7 +160,7 @@ TEST_F(UiServices, AWindowResizedFromPhoneToTabletShapeAdaptsWithoutTurning) {
 struct SpriteCase {
     const char* name;
     int index;
-    int expected;   // texture id of the answer, -1 for none
+    int expected;  // texture id of the answer, -1 for none
 };
 
 class SpriteGetters : public UiServices, public testing::WithParamInterface<SpriteCase> {
@@ -192,17 +193,15 @@ TEST_P(SpriteGetters, ClampOrGiveNoneAsEachGetterSays) {
     EXPECT_EQ(got.texture, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, SpriteGetters, testing::Values(
-    SpriteCase{"coin_below_zero_gives_first", -1, 20},
-    SpriteCase{"coin_past_end_gives_last", 9, 22},
-    SpriteCase{"rank_tier_3", 3, 13},
-    SpriteCase{"item_id_1_is_first", 1, 30},
-    SpriteCase{"item_id_0_is_none", 0, -1},
-    SpriteCase{"item_id_8_is_none", 8, -1},
-    SpriteCase{"puzzle_12_is_last", 12, 51},
-    SpriteCase{"puzzle_13_is_none", 13, -1},
-    SpriteCase{"package_4_cycles_to_first", 4, 50},
-    SpriteCase{"package_0_wraps_by_absolute_value", 0, 51}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, SpriteGetters,
+                         testing::Values(SpriteCase{"coin_below_zero_gives_first", -1, 20},
+                                         SpriteCase{"coin_past_end_gives_last", 9, 22},
+                                         SpriteCase{"rank_tier_3", 3, 13}, SpriteCase{"item_id_1_is_first", 1, 30},
+                                         SpriteCase{"item_id_0_is_none", 0, -1}, SpriteCase{"item_id_8_is_none", 8, -1},
+                                         SpriteCase{"puzzle_12_is_last", 12, 51},
+                                         SpriteCase{"puzzle_13_is_none", 13, -1},
+                                         SpriteCase{"package_4_cycles_to_first", 4, 50},
+                                         SpriteCase{"package_0_wraps_by_absolute_value", 0, 51}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST_F(Sound, EffectsAndVoicesFollowTheirSwitches) {
     sound->PlayVoice(-1);
     switches.isSFXOn = true;
     sound->PlaySFX(Sfx_Name::bt_common_touch);
-    EXPECT_EQ(audio.effects, (std::vector<std::string>{"bt_common_touch", "bt_voice_m_05", "bt_voice_m_75", "bt_common_touch"}));
+    EXPECT_EQ(audio.effects,
+              (std::vector<std::string>{"bt_common_touch", "bt_voice_m_05", "bt_voice_m_75", "bt_common_touch"}));
 }
 
 struct VoiceCase {
@@ -108,23 +109,23 @@ TEST_F(Sound, AskingForTheMusicAlreadyPlayingDoesNotRestartIt) {
     EXPECT_EQ(audio.music, (std::vector<std::string>{"bt_lobby_bgm loop"}));
     sound->PlayBgm(Bgm_Name::bt_ingame_bgm);
     sound->StopBgm();
-    sound->PlayBgm(Bgm_Name::bt_ingame_bgm);   // same clip, not playing: starts again
-    EXPECT_EQ(audio.music, (std::vector<std::string>{"bt_lobby_bgm loop", "bt_ingame_bgm loop", "stop",
-                                                     "bt_ingame_bgm loop"}));
+    sound->PlayBgm(Bgm_Name::bt_ingame_bgm);  // same clip, not playing: starts again
+    EXPECT_EQ(audio.music,
+              (std::vector<std::string>{"bt_lobby_bgm loop", "bt_ingame_bgm loop", "stop", "bt_ingame_bgm loop"}));
 }
 
 TEST_F(Sound, WithMusicOffPlayBgmOnlyChangesTheClip) {
     switches.isMusicOn = false;
     sound->PlayBgm(Bgm_Name::bt_lobby_bgm);
     EXPECT_TRUE(audio.music.empty());
-    sound->RestartBgm();   // the settings screen switching music back on
+    sound->RestartBgm();  // the settings screen switching music back on
     EXPECT_EQ(audio.music, (std::vector<std::string>{"bt_lobby_bgm loop"}));
 }
 
 TEST_F(Sound, TheLoopingEffectRepeatsAtTheClipsLengthUntilStopped) {
     sound->PlayLoopSfx(Sfx_Name::bt_result_count_loop);
     engine.StepSeconds(1.1);
-    EXPECT_EQ(audio.effects.size(), 3u);   // at 0, 0.5 and 1.0 s
+    EXPECT_EQ(audio.effects.size(), 3u);  // at 0, 0.5 and 1.0 s
     sound->StopLoopSFX();
     engine.StepSeconds(1);
     EXPECT_EQ(audio.effects.size(), 3u);

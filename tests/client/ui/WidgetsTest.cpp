@@ -38,11 +38,11 @@ TEST_P(Badge, ShowsAPositiveCountOnly) {
     EXPECT_EQ(badge.valueText->text, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, Badge, testing::Values(
-    BadgeCase{"zero_hides", 0, false, ""},
-    BadgeCase{"negative_hides", -3, false, ""},
-    BadgeCase{"twelve_shows", 12, true, "12"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, Badge,
+                         testing::Values(BadgeCase{"zero_hides", 0, false, ""},
+                                         BadgeCase{"negative_hides", -3, false, ""},
+                                         BadgeCase{"twelve_shows", 12, true, "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiServices, TheTooltipIsAlways140TallerThanItsDescriptionAndATouchHidesIt) {
     FakeRenderer renderer;
@@ -66,7 +66,7 @@ TEST_F(UiServices, TheTooltipIsAlways140TallerThanItsDescriptionAndATouchHidesIt
     }
     engine.StepFrames(1);
     engine::Vec2 at = ui->toolTip.Get()->RT->WorldPosition();
-    Tap({at.x, at.y + 20});   // its pivot is on its top edge: just below is inside
+    Tap({at.x, at.y + 20});  // its pivot is on its top edge: just below is inside
     EXPECT_FALSE(ui->toolTip.Get()->GetGameObject().ActiveSelf());
     engine::Text::SetMeasureRenderer(nullptr);
 }
@@ -91,10 +91,11 @@ TEST_P(Gradient, EdgesFollowTheOffset) {
     EXPECT_EQ(gradient.BottomEdge(), c.bottom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, Gradient, testing::Values(
-    GradientCase{"half_gives_the_two_colours", 0.5f, {200, 100, 0, 255}, {0, 0, 100, 255}},
-    GradientCase{"one_turns_the_bottom_halfway", 1.0f, {200, 100, 0, 255}, {100, 50, 50, 255}},
-    GradientCase{"one_and_a_half_gives_one_colour", 1.5f, {200, 100, 0, 255}, {200, 100, 0, 255}}),
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, Gradient,
+    testing::Values(GradientCase{"half_gives_the_two_colours", 0.5f, {200, 100, 0, 255}, {0, 0, 100, 255}},
+                    GradientCase{"one_turns_the_bottom_halfway", 1.0f, {200, 100, 0, 255}, {100, 50, 50, 255}},
+                    GradientCase{"one_and_a_half_gives_one_colour", 1.5f, {200, 100, 0, 255}, {200, 100, 0, 255}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GradientDraw, TheTextIsDrawnInBandsFromTopToBottomColourInsteadOfItsOwnColour) {
@@ -112,13 +113,13 @@ TEST(GradientDraw, TheTextIsDrawnInBandsFromTopToBottomColourInsteadOfItsOwnColo
     engine.Render(renderer);
     auto runs = renderer.Of(DrawCall::Kind::Text);
     ASSERT_EQ(runs.size(), static_cast<std::size_t>(GradientUI::bands));
-    EXPECT_GT(runs.front().color.g, 200);   // near the top colour
-    EXPECT_LT(runs.back().color.g, 60);     // near the bottom colour
+    EXPECT_GT(runs.front().color.g, 200);  // near the top colour
+    EXPECT_LT(runs.back().color.g, 60);    // near the bottom colour
     for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_GT(runs[i].clip.y, runs[i - 1].clip.y);
     gradient.SetEnabled(false);
     engine.Render(renderer);
     runs = renderer.Of(DrawCall::Kind::Text);
-    ASSERT_EQ(runs.size(), 1u);   // the text's own drawing is back
+    ASSERT_EQ(runs.size(), 1u);  // the text's own drawing is back
     EXPECT_EQ(runs.front().color.a, 255);
 }
 

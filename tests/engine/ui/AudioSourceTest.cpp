@@ -9,7 +9,9 @@ namespace {
 class FakeDevice final : public AudioDevice {
 public:
     int LoadClip(const std::string& path) override { return path == "missing.ogg" ? -1 : 7; }
-    void PlayEffect(int clip, float volume) override { log.push_back("effect " + std::to_string(clip) + " " + Num(volume)); }
+    void PlayEffect(int clip, float volume) override {
+        log.push_back("effect " + std::to_string(clip) + " " + Num(volume));
+    }
     void PlayMusic(int clip, bool loop, float volume) override {
         log.push_back("music " + std::to_string(clip) + (loop ? " loop " : " once ") + Num(volume));
     }

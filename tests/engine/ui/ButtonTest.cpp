@@ -27,14 +27,14 @@ protected:
 TEST_F(Buttons, ClickFiresOnceForADownAndUpInside) {
     Down(inside);
     EXPECT_EQ(clicks, 0);
-    Up(inside + Vec2{5, 5});   // a little jitter is still a tap
+    Up(inside + Vec2{5, 5});  // a little jitter is still a tap
     EXPECT_EQ(clicks, 1);
     Frame();
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Buttons, NoClickWhenThePointerDragsOrLeaves) {
-    Swipe(inside, inside + Vec2{30, 0}, 3);   // past the threshold, back inside at the end
+    Swipe(inside, inside + Vec2{30, 0}, 3);  // past the threshold, back inside at the end
     EXPECT_EQ(clicks, 0);
     Down(inside);
     Up(outside);
@@ -58,7 +58,7 @@ TEST_F(Buttons, NoClickWhileNotInteractable) {
 }
 
 TEST_F(Buttons, TintFollowsThePointer) {
-    Move(inside);   // the mouse hovers
+    Move(inside);  // the mouse hovers
     EXPECT_EQ(background.StateTint(), (Color{230, 230, 230, 255}));
     Down(inside);
     EXPECT_EQ(button.State(), SelectionState::Pressed);
@@ -101,7 +101,7 @@ TEST_F(Buttons, AnotherFingerIsIgnoredWhileOneHolds) {
 TEST_F(Buttons, ADestroyedButtonTakesNoClick) {
     Down(inside);
     Destroy(background.GetGameObject());
-    Frame();   // gone at the end of this frame
+    Frame();  // gone at the end of this frame
     Up(inside);
     EXPECT_EQ(clicks, 0);
 }

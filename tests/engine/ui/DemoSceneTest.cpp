@@ -65,13 +65,15 @@ protected:
         t.SetSizeDelta({r.w, r.h});
         return o;
     }
-    Image& Picture(GameObject& parent, const std::string& name, Rect r, const char* art, ImageType type = ImageType::Simple) {
+    Image& Picture(GameObject& parent, const std::string& name, Rect r, const char* art,
+                   ImageType type = ImageType::Simple) {
         auto& image = Place(parent, name, r).AddComponent<Image>();
         image.sprite = Art(art);
         image.type = type;
         return image;
     }
-    static Text& Label(GameObject& parent, const std::string& text, Rect r, float size, TextAnchor align = TextAnchor::MiddleCenter) {
+    static Text& Label(GameObject& parent, const std::string& text, Rect r, float size,
+                       TextAnchor align = TextAnchor::MiddleCenter) {
         auto& label = Place(parent, "Label", r).AddComponent<Text>();
         label.font = size >= 30 ? "Title" : "Text";
         label.fontSize = size;
@@ -117,7 +119,8 @@ TEST_F(DemoScene, DrawsTheWidgetsWithTheGameArt) {
     content.AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     scroll.content = &content;
     for (int i = 1; i <= 8; ++i) {
-        auto& row = Picture(content, "Row" + std::to_string(i), {0, 0, 0, 96}, i % 2 ? "button_blue" : "button_yellow", ImageType::Sliced);
+        auto& row = Picture(content, "Row" + std::to_string(i), {0, 0, 0, 96}, i % 2 ? "button_blue" : "button_yellow",
+                            ImageType::Sliced);
         row.GetGameObject().AddComponent<Button>();
         row.GetGameObject().AddComponent<LayoutElement>().preferredHeight = 96;
         auto& label = Label(row.GetGameObject(), "Mission " + std::to_string(i) + ": daub 20 numbers in one match",
@@ -199,7 +202,7 @@ TEST_F(DemoScene, DrawsTheWidgetsWithTheGameArt) {
 
     EXPECT_EQ(EventSystem::Current()->TopmostObject({655, 185})->Name(), "Badge");
     EXPECT_EQ(button.State(), SelectionState::Pressed);
-    EXPECT_GT(content.GetTransform().Size().y, 400);   // the fitter grew the list past its view
+    EXPECT_GT(content.GetTransform().Size().y, 400);  // the fitter grew the list past its view
 
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;

@@ -80,7 +80,7 @@ TEST_F(Images, SlicedBordersShrinkTogetherInASmallRectangle) {
 }
 
 TEST_F(Images, SlicedPiecesMeetOnWholePixels) {
-    renderer.size = {1000, 1700};   // a canvas scale that leaves fractions everywhere
+    renderer.size = {1000, 1700};  // a canvas scale that leaves fractions everywhere
     image.sprite = TestSprite({0, 0, 30, 30}, {7, 7, 9, 9});
     image.type = ImageType::Sliced;
     image.GetTransform().SetAnchoredPosition({33.3f, -77.7f});
@@ -106,8 +106,8 @@ struct FillCase {
     FillMethod method;
     int origin;
     float amount;
-    Rect dst;   // inside 100..300 x 200..300
-    Rect src;   // inside the 0..64 x 0..32 sprite
+    Rect dst;  // inside 100..300 x 200..300
+    Rect src;  // inside the 0..64 x 0..32 sprite
 };
 
 class FilledImage : public Images, public testing::WithParamInterface<FillCase> {};
@@ -125,13 +125,21 @@ TEST_P(FilledImage, DrawsTheFilledShareFromItsOrigin) {
     ExpectRectNear(calls[0].src, c.src);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, FilledImage, testing::Values(
-    FillCase{"horizontal_from_left", FillMethod::Horizontal, 0, 0.25f, {100, 200, 50, 100}, {0, 0, 16, 32}},
-    FillCase{"horizontal_from_right", FillMethod::Horizontal, 1, 0.25f, {250, 200, 50, 100}, {48, 0, 16, 32}},
-    FillCase{"vertical_from_bottom", FillMethod::Vertical, 0, 0.75f, {100, 225, 200, 75}, {0, 8, 64, 24}},
-    FillCase{"vertical_from_top", FillMethod::Vertical, 1, 0.5f, {100, 200, 200, 50}, {0, 0, 64, 16}},
-    FillCase{"radial_quarter_from_top_clockwise", FillMethod::Radial360, 2, 0.25f, {200, 200, 100, 50}, {32, 0, 32, 16}},
-    FillCase{"radial_quarter_from_left_clockwise", FillMethod::Radial360, 3, 0.25f, {100, 200, 100, 50}, {0, 0, 32, 16}}),
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FilledImage,
+    testing::Values(
+        FillCase{"horizontal_from_left", FillMethod::Horizontal, 0, 0.25f, {100, 200, 50, 100}, {0, 0, 16, 32}},
+        FillCase{"horizontal_from_right", FillMethod::Horizontal, 1, 0.25f, {250, 200, 50, 100}, {48, 0, 16, 32}},
+        FillCase{"vertical_from_bottom", FillMethod::Vertical, 0, 0.75f, {100, 225, 200, 75}, {0, 8, 64, 24}},
+        FillCase{"vertical_from_top", FillMethod::Vertical, 1, 0.5f, {100, 200, 200, 50}, {0, 0, 64, 16}},
+        FillCase{
+            "radial_quarter_from_top_clockwise", FillMethod::Radial360, 2, 0.25f, {200, 200, 100, 50}, {32, 0, 32, 16}},
+        FillCase{"radial_quarter_from_left_clockwise",
+                 FillMethod::Radial360,
+                 3,
+                 0.25f,
+                 {100, 200, 100, 50},
+                 {0, 0, 32, 16}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Images, RadialFillCoversItsShareOfTheRectangle) {
@@ -179,7 +187,7 @@ TEST_F(Images, PreserveAspectFitsTheSpriteAtThePivot) {
 TEST_F(Images, RotationTurnsEveryPieceAroundThePivot) {
     image.sprite = TestSprite({0, 0, 30, 30}, {10, 10, 10, 10});
     image.type = ImageType::Sliced;
-    image.GetTransform().SetLocalRotation(90);   // counter-clockwise
+    image.GetTransform().SetLocalRotation(90);  // counter-clockwise
     auto calls = Drawn();
     ASSERT_EQ(calls.size(), 9u);
     for (const auto& c : calls) {

@@ -38,11 +38,11 @@ TEST_F(LayoutGroups, VerticalGroupStacksChildrenInsideItsPadding) {
     ExpectRectNear(At(b), {10, 135, 370, 50});
     ExpectRectNear(At(c), {10, 190, 370, 80});
 
-    v.childAlignment = TextAnchor::LowerLeft;   // the 290 left over goes above
+    v.childAlignment = TextAnchor::LowerLeft;  // the 290 left over goes above
     Frame();
     ExpectRectNear(At(a), {10, 320, 370, 100});
 
-    v.childForceExpandHeight = true;            // ...or is shared out evenly
+    v.childForceExpandHeight = true;  // ...or is shared out evenly
     Frame();
     ExpectRectNear(At(a), {10, 30, 370, 100 + 290.0f / 3}, 0.02f);
     ExpectRectNear(At(c), {10, 30 + 2 * (290.0f / 3 + 5) + 150, 370, 80 + 290.0f / 3}, 0.02f);
@@ -83,7 +83,7 @@ TEST_F(LayoutGroups, GridFillsRowsOfFixedColumns) {
     EXPECT_FLOAT_EQ(g.PreferredSize(0), 5 + 3 * 100 + 2 * 10);
     EXPECT_FLOAT_EQ(g.PreferredSize(1), 7 + 2 * 80 + 20);
 
-    g.startAxis = GridLayoutGroup::Axis::Vertical;   // 3 columns of 2 rows, filled down first
+    g.startAxis = GridLayoutGroup::Axis::Vertical;  // 3 columns of 2 rows, filled down first
     g.childAlignment = TextAnchor::MiddleCenter;
     Frame();
     // 320 x 180 of cells centred in what the padding leaves.
@@ -102,7 +102,7 @@ TEST_F(LayoutGroups, ContentSizeFitterGrowsAGroupToItsChildren) {
     for (int i = 0; i < 4; ++i) Item(list, "Row" + std::to_string(i), 0, 50);
     Frame();
     EXPECT_FLOAT_EQ(list.GetTransform().Size().y, 8 + 4 * 50 + 3 * 4 + 12);
-    EXPECT_FLOAT_EQ(list.GetTransform().Size().x, 300);   // unconstrained axis stays
+    EXPECT_FLOAT_EQ(list.GetTransform().Size().x, 300);  // unconstrained axis stays
     ExpectRectNear(At(list.Child(3)), {0, 8 + 3 * 54, 300, 50});
 
     list.Child(0).SetActive(false);

@@ -20,10 +20,10 @@ TEST_F(Masks, ClipsTheDrawingOfItsChildrenOnly) {
     Draw();
     auto fills = renderer.Of(DrawCall::Kind::Fill);
     ASSERT_EQ(fills.size(), 3u);
-    EXPECT_EQ(fills[0].clipDepth, 0);   // Under
-    EXPECT_EQ(fills[1].clipDepth, 1);   // Inside
+    EXPECT_EQ(fills[0].clipDepth, 0);  // Under
+    EXPECT_EQ(fills[1].clipDepth, 1);  // Inside
     EXPECT_EQ(fills[1].clip, (Rect{100, 100, 200, 200}));
-    EXPECT_EQ(fills[2].clipDepth, 0);   // After: the clip was popped
+    EXPECT_EQ(fills[2].clipDepth, 0);  // After: the clip was popped
     EXPECT_EQ(renderer.unbalancedClips, 0);
 }
 
@@ -41,7 +41,7 @@ TEST_F(Masks, NestedMasksPushInsideEachOther) {
 
 TEST_F(Masks, TouchesOutsideTheMaskMissItsChildren) {
     EXPECT_EQ(events->TopmostObject({150, 150}), &inside.GetGameObject());
-    EXPECT_EQ(events->TopmostObject({320, 320}), &under.GetGameObject());   // Inside is drawn there, but clipped
+    EXPECT_EQ(events->TopmostObject({320, 320}), &under.GetGameObject());  // Inside is drawn there, but clipped
     mask.SetEnabled(false);
     EXPECT_EQ(events->TopmostObject({320, 320}), &inside.GetGameObject());
     Draw();

@@ -12,7 +12,7 @@ protected:
 };
 
 TEST_F(Raycasts, AHigherCanvasIsHitOverALowerOne) {
-    auto& high = MakeCanvas("High", 5);   // made first: the order decides, not the tree
+    auto& high = MakeCanvas("High", 5);  // made first: the order decides, not the tree
     auto& low = MakeCanvas("Low", 0);
     auto& top = AddImage(high, "Top", {0, 0, 200, 200});
     AddImage(low, "Bottom", {0, 0, 200, 200});
@@ -67,13 +67,16 @@ TEST_P(LetsTouchesThrough, TheLowerImageIsHit) {
     EXPECT_EQ(Hit()->Name(), "Bottom");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LetsTouchesThrough, testing::Values(
-    PassCase{"not_a_raycast_target", [](GameObject&, Image& top) { top.raycastTarget = false; }},
-    PassCase{"group_does_not_block", [](GameObject& c, Image&) { c.AddComponent<CanvasGroup>().blocksRaycasts = false; }},
-    PassCase{"object_inactive", [](GameObject&, Image& top) { top.GetGameObject().SetActive(false); }},
-    PassCase{"parent_inactive", [](GameObject& c, Image&) { c.SetActive(false); }},
-    PassCase{"image_disabled", [](GameObject&, Image& top) { top.SetEnabled(false); }},
-    PassCase{"no_raycaster", [](GameObject& c, Image&) { c.GetComponent<GraphicRaycaster>()->SetEnabled(false); }}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LetsTouchesThrough,
+    testing::Values(PassCase{"not_a_raycast_target", [](GameObject&, Image& top) { top.raycastTarget = false; }},
+                    PassCase{"group_does_not_block",
+                             [](GameObject& c, Image&) { c.AddComponent<CanvasGroup>().blocksRaycasts = false; }},
+                    PassCase{"object_inactive", [](GameObject&, Image& top) { top.GetGameObject().SetActive(false); }},
+                    PassCase{"parent_inactive", [](GameObject& c, Image&) { c.SetActive(false); }},
+                    PassCase{"image_disabled", [](GameObject&, Image& top) { top.SetEnabled(false); }},
+                    PassCase{"no_raycaster",
+                             [](GameObject& c, Image&) { c.GetComponent<GraphicRaycaster>()->SetEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Raycasts, AnInvisibleImageStillBlocks) {

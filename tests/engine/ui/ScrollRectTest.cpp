@@ -23,7 +23,9 @@ protected:
         view.GetGameObject().AddComponent<RectMask2D>();
         scroll.content = &content;
         scroll.horizontal = false;
-        scroll.onValueChanged.Subscribe(this, "log", [this](Object&, const ScrollChanged& e) { changes.push_back(e.normalizedPosition); });
+        scroll.onValueChanged.Subscribe(this, "log", [this](Object&, const ScrollChanged& e) {
+            changes.push_back(e.normalizedPosition);
+        });
         Frame();
     }
     float Y() const { return content.GetTransform().AnchoredPosition().y; }
@@ -33,7 +35,7 @@ protected:
 TEST_F(Scrolling, DraggingMovesTheContentWithTheFinger) {
     Swipe(middle, middle + Vec2{60, -200}, 5, false);
     EXPECT_FLOAT_EQ(Y(), 200);
-    EXPECT_FLOAT_EQ(content.GetTransform().AnchoredPosition().x, 0);   // not a horizontal view
+    EXPECT_FLOAT_EQ(content.GetTransform().AnchoredPosition().x, 0);  // not a horizontal view
     EXPECT_TRUE(scroll.IsDragging());
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1200.0f / 1400, 1e-4f);
     ASSERT_FALSE(changes.empty());
@@ -46,7 +48,7 @@ TEST_F(Scrolling, InertiaGlidesAndDecaysAfterRelease) {
     Swipe(middle, middle + Vec2{0, -200}, 5);
     float y = Y();
     float v = scroll.Velocity().y;
-    ASSERT_GT(v, 500);   // 40 pixels a frame for five frames, upwards
+    ASSERT_GT(v, 500);  // 40 pixels a frame for five frames, upwards
     const float dt = 0.02f;
     for (int frame = 0; frame < 100; ++frame) {
         Frame();
@@ -73,7 +75,7 @@ TEST_F(Scrolling, ATouchStopsTheGlide) {
 }
 
 TEST_F(Scrolling, ElasticEndsStretchAndSpringBack) {
-    Swipe(middle, middle + Vec2{0, 200}, 4, false);   // pulling down past the top
+    Swipe(middle, middle + Vec2{0, 200}, 4, false);  // pulling down past the top
     // 200 past the end follows only (1 - 1 / (200 * 0.55 / 600 + 1)) * 600 of it.
     float pulled = (1 - 1 / (200 * 0.55f / 600 + 1)) * 600;
     EXPECT_NEAR(Y(), -pulled, 0.01f);
@@ -105,7 +107,7 @@ TEST_F(Scrolling, ClampedNeverLeavesTheBounds) {
 }
 
 TEST_F(Scrolling, AViewHiddenMidDragSpringsBackOnceShownAgain) {
-    Swipe(middle, middle + Vec2{0, 200}, 4, false);   // overscrolled past the top
+    Swipe(middle, middle + Vec2{0, 200}, 4, false);  // overscrolled past the top
     view.GetGameObject().SetActive(false);
     Up(middle + Vec2{0, 200});
     view.GetGameObject().SetActive(true);
@@ -124,7 +126,7 @@ TEST_F(Scrolling, NormalizedPositionMovesTheContent) {
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_FLOAT_EQ(changes[0].y, 0.25f);
     Frame();
-    EXPECT_EQ(changes.size(), 1u);   // raised only on a change
+    EXPECT_EQ(changes.size(), 1u);  // raised only on a change
 }
 
 TEST_F(Scrolling, AButtonInTheContentClicksOnATapButNotOnADrag) {

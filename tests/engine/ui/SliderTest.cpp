@@ -23,7 +23,8 @@ protected:
         slider.fillRect = &fill;
         slider.handleRect = &handle;
         slider.SetRange(0, 10);
-        slider.onValueChanged.Subscribe(this, "log", [this](Object&, const SliderChanged& e) { values.push_back(e.value); });
+        slider.onValueChanged.Subscribe(this, "log",
+                                        [this](Object&, const SliderChanged& e) { values.push_back(e.value); });
         Frame();
     }
     static Vec2 At(float share) { return {100 + 400 * share, 620}; }
@@ -35,7 +36,7 @@ TEST_F(Sliders, PressingAndDraggingSetTheValue) {
     Move(At(0.6f));
     Move(At(0.75f));
     EXPECT_FLOAT_EQ(slider.Value(), 7.5f);
-    Move(At(1.5f));   // past the end
+    Move(At(1.5f));  // past the end
     Up(At(1.5f));
     EXPECT_FLOAT_EQ(slider.Value(), 10);
     EXPECT_EQ(values, (std::vector<float>{2.5f, 6, 7.5f, 10}));
@@ -67,7 +68,7 @@ TEST_F(Sliders, ANonInteractableSliderIgnoresThePointer) {
 TEST_F(Sliders, BottomToTopFollowsTheHeight) {
     track.GetTransform().SetSizeDelta({40, 400});
     slider.direction = SliderDirection::BottomToTop;
-    Down({120, 600 + 300});   // a quarter up from the bottom
+    Down({120, 600 + 300});  // a quarter up from the bottom
     EXPECT_FLOAT_EQ(slider.Value(), 2.5f);
     EXPECT_FLOAT_EQ(fill.GetTransform().AnchorMax().y, 0.25f);
 }

@@ -54,7 +54,7 @@ TEST_F(Texts, AlignsEachLineAndTheBlock) {
 struct FitCase {
     const char* name;
     Vec2 box;
-    float size;   // the largest whole size at which the wrapped lines fit the box
+    float size;  // the largest whole size at which the wrapped lines fit the box
     std::size_t lines;
 };
 
@@ -75,12 +75,12 @@ TEST_P(BestFit, PicksTheLargestSizeThatFits) {
     EXPECT_EQ(calls[0].style.size, c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, BestFit, testing::Values(
-    FitCase{"wide_box_keeps_the_max", {400, 100}, 40, 1},
-    FitCase{"one_word_per_line", {100, 100}, 33, 3},
-    FitCase{"two_words_per_line", {100, 60}, 22, 2},
-    FitCase{"nothing_fits_takes_the_min", {10, 10}, 10, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boxes, BestFit,
+                         testing::Values(FitCase{"wide_box_keeps_the_max", {400, 100}, 40, 1},
+                                         FitCase{"one_word_per_line", {100, 100}, 33, 3},
+                                         FitCase{"two_words_per_line", {100, 60}, 22, 2},
+                                         FitCase{"nothing_fits_takes_the_min", {10, 10}, 10, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Texts, MeasuresItsPreferredSize) {
     text.text = "the quick brown fox jumps";
@@ -113,7 +113,7 @@ TEST_F(Texts, AMovingTextReusesItsLayoutStretchedAndRestsAtItsExactSize) {
         float scale;
         const char* text;
         std::size_t draws;
-        float size, stretch, width;   // drawn size, stretch and width on screen
+        float size, stretch, width;  // drawn size, stretch and width on screen
     };
     const Step steps[] = {
         {0.5f, "hello", 1, 10, 1, 25},     // first drawn: still

@@ -58,10 +58,22 @@ protected:
 
     void Frame() { engine.StepFrames(1); }
     void Draw() { engine.Render(renderer); }
-    void Down(Vec2 p, int pointer = 0) { engine.PushPointer({PointerPhase::Down, pointer, p}); Frame(); }
-    void Move(Vec2 p, int pointer = 0) { engine.PushPointer({PointerPhase::Move, pointer, p}); Frame(); }
-    void Up(Vec2 p, int pointer = 0) { engine.PushPointer({PointerPhase::Up, pointer, p}); Frame(); }
-    void Tap(Vec2 p) { Down(p); Up(p); }
+    void Down(Vec2 p, int pointer = 0) {
+        engine.PushPointer({PointerPhase::Down, pointer, p});
+        Frame();
+    }
+    void Move(Vec2 p, int pointer = 0) {
+        engine.PushPointer({PointerPhase::Move, pointer, p});
+        Frame();
+    }
+    void Up(Vec2 p, int pointer = 0) {
+        engine.PushPointer({PointerPhase::Up, pointer, p});
+        Frame();
+    }
+    void Tap(Vec2 p) {
+        Down(p);
+        Up(p);
+    }
     // Down at `from`, then moves in `steps` frames to `to`, and up there.
     void Swipe(Vec2 from, Vec2 to, int steps = 5, bool release = true) {
         Down(from);

@@ -47,7 +47,8 @@ TEST(AssetManifest, ListsWhatTheFoldersHold) {
     EXPECT_TRUE(manifest.HasSprite("coin"));
     EXPECT_FALSE(manifest.HasSprite("readme"));
     EXPECT_EQ(manifest.Sprites().size(), 1u);
-    EXPECT_EQ(manifest.FindClip(AssetManifest::kSfxFolder, "bt_common_touch"), dir.Path() / "sound/Sfx/bt_common_touch.wav");
+    EXPECT_EQ(manifest.FindClip(AssetManifest::kSfxFolder, "bt_common_touch"),
+              dir.Path() / "sound/Sfx/bt_common_touch.wav");
     EXPECT_TRUE(manifest.FindClip(AssetManifest::kSfxFolder, "bt_lobby_bgm").empty());
     EXPECT_FALSE(manifest.FindClip(AssetManifest::kBgmFolder, "bt_lobby_bgm").empty());
     EXPECT_FALSE(manifest.FindClip(AssetManifest::kManVoiceFolder, "bt_voice_m_07").empty());

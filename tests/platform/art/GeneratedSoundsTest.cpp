@@ -32,20 +32,21 @@ void ExpectPlayableClip(const AssetManifest& manifest, std::string_view folder, 
 TEST(GeneratedSounds, EveryEffectIsThere) {
     const auto manifest = BuiltSounds();
     for (const char* name :
-         {"bt_common_reward", "bt_common_reward_coin", "bt_common_touch", "bt_ingame_bingo_1", "bt_ingame_bingo_2",
-          "bt_ingame_bingo_3", "bt_ingame_bingo_4", "bt_ingame_bingo_5", "bt_ingame_gauge_on", "bt_ingame_item",
-          "bt_ingame_item_setting", "bt_ingame_left_count", "bt_ingame_left_count_end", "bt_ingame_load",
-          "bt_ingame_marking", "bt_ingame_marking_miss", "bt_result_count_end", "bt_result_count_loop",
-          "bt_result_count_point_1", "bt_result_count_point_2", "bt_result_count_start", "bt_result_popup",
-          "bt_result_puzzle_get", "bt_result_ranking_up", "bt_spin_1_start", "bt_spin_2_pin", "bt_spin_3_reward",
-          "bt_spin_load"})
+         {"bt_common_reward",         "bt_common_reward_coin", "bt_common_touch",         "bt_ingame_bingo_1",
+          "bt_ingame_bingo_2",        "bt_ingame_bingo_3",     "bt_ingame_bingo_4",       "bt_ingame_bingo_5",
+          "bt_ingame_gauge_on",       "bt_ingame_item",        "bt_ingame_item_setting",  "bt_ingame_left_count",
+          "bt_ingame_left_count_end", "bt_ingame_load",        "bt_ingame_marking",       "bt_ingame_marking_miss",
+          "bt_result_count_end",      "bt_result_count_loop",  "bt_result_count_point_1", "bt_result_count_point_2",
+          "bt_result_count_start",    "bt_result_popup",       "bt_result_puzzle_get",    "bt_result_ranking_up",
+          "bt_spin_1_start",          "bt_spin_2_pin",         "bt_spin_3_reward",        "bt_spin_load"})
         ExpectPlayableClip(manifest, AssetManifest::kSfxFolder, name);
     EXPECT_EQ(manifest.Clips(AssetManifest::kSfxFolder).size(), 28u);
 }
 
 TEST(GeneratedSounds, BothMusicTracksAreThere) {
     const auto manifest = BuiltSounds();
-    for (const char* name : {"bt_ingame_bgm", "bt_lobby_bgm"}) ExpectPlayableClip(manifest, AssetManifest::kBgmFolder, name);
+    for (const char* name : {"bt_ingame_bgm", "bt_lobby_bgm"})
+        ExpectPlayableClip(manifest, AssetManifest::kBgmFolder, name);
 }
 
 // Ball 7 is "bt_voice_m_07"; the opening calls are "_ready" and "_go".

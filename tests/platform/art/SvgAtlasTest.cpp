@@ -26,8 +26,9 @@ std::string Svg(int width, int height, const std::string& body, const std::strin
 }
 
 std::string FilledRect(int width, int height, const std::string& colour, double opacity = 1) {
-    return Svg(width, height, "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                                  "\" fill=\"" + colour + "\" fill-opacity=\"" + std::to_string(opacity) + "\"/>");
+    return Svg(width, height,
+               "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
+                   colour + "\" fill-opacity=\"" + std::to_string(opacity) + "\"/>");
 }
 
 struct Rgba {
@@ -56,7 +57,8 @@ void ExpectNoOverlaps(const SvgAtlas& atlas) {
         const auto& [name, a] = regions[i];
         ASSERT_LT(a.page, static_cast<int>(atlas.Pages().size())) << name;
         const auto& page = atlas.Pages()[a.page];
-        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= page.width && a.y + a.height <= page.height) << name << " leaves its page";
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.width <= page.width && a.y + a.height <= page.height)
+            << name << " leaves its page";
         for (std::size_t j = i + 1; j < regions.size(); ++j) {
             const auto& [other, b] = regions[j];
             const bool apart = a.page != b.page || a.x + a.width <= b.x || b.x + b.width <= a.x ||
@@ -130,16 +132,17 @@ TEST_P(StraightAlpha, KeepsTheColourAtAnyOpacity) {
     EXPECT_NEAR(p.a, c.expected.a, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, StraightAlpha, testing::Values(
-    ColourCase{"opaque_red", "#ff0000", 1.0, {255, 0, 0, 255}},
-    ColourCase{"half_red_stays_red", "#ff0000", 0.5, {255, 0, 0, 128}},
-    ColourCase{"faint_blue_stays_blue", "#3366cc", 0.25, {0x33, 0x66, 0xcc, 64}},
-    ColourCase{"invisible_is_all_zero", "#ffffff", 0.0, {0, 0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colours, StraightAlpha,
+                         testing::Values(ColourCase{"opaque_red", "#ff0000", 1.0, {255, 0, 0, 255}},
+                                         ColourCase{"half_red_stays_red", "#ff0000", 0.5, {255, 0, 0, 128}},
+                                         ColourCase{"faint_blue_stays_blue", "#3366cc", 0.25, {0x33, 0x66, 0xcc, 64}},
+                                         ColourCase{"invisible_is_all_zero", "#ffffff", 0.0, {0, 0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgAtlas, ScalesNineSliceBordersWithThePicture) {
     TempDir art;
-    WriteFile(art.Path() / "panel.svg", Svg(100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00f\"/>", " data-slice=\"10 20 30 40\""));
+    WriteFile(art.Path() / "panel.svg",
+              Svg(100, 100, "<rect width=\"100\" height=\"100\" fill=\"#00f\"/>", " data-slice=\"10 20 30 40\""));
     WriteFile(art.Path() / "even.svg", Svg(50, 50, "<rect width=\"50\" height=\"50\"/>", " data-slice=\"12\""));
     WriteFile(art.Path() / "plain.svg", FilledRect(20, 20, "#0f0"));
     const auto atlas = SvgAtlas::Build({art.Path(), {}, 2, 512});
@@ -152,7 +155,8 @@ TEST(SvgAtlas, ScalesNineSliceBordersWithThePicture) {
 
 TEST(SvgAtlas, SpillsOntoNewPagesAndGivesAHugePictureItsOwn) {
     TempDir art;
-    for (int i = 0; i < 12; ++i) WriteFile(art.Path() / ("tile" + std::to_string(i) + ".svg"), FilledRect(30, 30, "#f80"));
+    for (int i = 0; i < 12; ++i)
+        WriteFile(art.Path() / ("tile" + std::to_string(i) + ".svg"), FilledRect(30, 30, "#f80"));
     WriteFile(art.Path() / "huge.svg", FilledRect(150, 40, "#08f"));
     const auto atlas = SvgAtlas::Build({art.Path(), {}, 1, 64});
     ASSERT_TRUE(atlas.Errors().empty());
@@ -171,9 +175,12 @@ TEST(SvgAtlas, SpillsOntoNewPagesAndGivesAHugePictureItsOwn) {
 TEST(SvgAtlas, NamesEachBrokenFileAndLoadsTheRest) {
     TempDir art, cache;
     WriteFile(art.Path() / "good.svg", FilledRect(10, 10, "#0f0"));
-    const auto broken = WriteFile(art.Path() / "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"><rect");
-    const auto sizeless = WriteFile(art.Path() / "sizeless.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
-    const auto badSlice = WriteFile(art.Path() / "badslice.svg", Svg(10, 10, "<rect width=\"10\" height=\"10\"/>", " data-slice=\"6\""));
+    const auto broken =
+        WriteFile(art.Path() / "broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\"><rect");
+    const auto sizeless = WriteFile(art.Path() / "sizeless.svg",
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>");
+    const auto badSlice =
+        WriteFile(art.Path() / "badslice.svg", Svg(10, 10, "<rect width=\"10\" height=\"10\"/>", " data-slice=\"6\""));
     WriteFile(art.Path() / "notes.txt", "not art");
 
     for (bool warm : {false, true}) {
@@ -206,7 +213,8 @@ class AtlasCacheTest : public testing::Test {
 protected:
     void SetUp() override {
         WriteFile(art.Path() / "red.svg", FilledRect(20, 10, "#ff0000", 0.5));
-        WriteFile(art.Path() / "panel.svg", Svg(40, 40, "<rect width=\"40\" height=\"40\" fill=\"#00f\"/>", " data-slice=\"8\""));
+        WriteFile(art.Path() / "panel.svg",
+                  Svg(40, 40, "<rect width=\"40\" height=\"40\" fill=\"#00f\"/>", " data-slice=\"8\""));
         WriteFile(art.Path() / "green.svg", FilledRect(12, 30, "#00ff00"));
     }
     SvgAtlas Build(float scale = 1) const { return SvgAtlas::Build({art.Path(), cache.Path(), scale, 256}); }
@@ -262,7 +270,8 @@ TEST_F(AtlasCacheTest, EachScaleHasItsOwnEntry) {
 TEST_F(AtlasCacheTest, KeepsTheThreeSizesUsedLast) {
     auto entries = [this] {
         std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(cache.Path())) names.insert(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(cache.Path()))
+            names.insert(e.path().filename().string());
         return names;
     };
     auto file = [this](const SvgAtlas& atlas) { return "atlas-" + atlas.Key() + ".bin"; };
@@ -305,8 +314,10 @@ TEST_F(AtlasCacheTest, UnwritableCacheStillGivesAnAtlas) {
 
 TEST(SvgAtlas, HandsOutSpritesOnTheUploadedTextures) {
     TempDir art;
-    for (int i = 0; i < 6; ++i) WriteFile(art.Path() / ("tile" + std::to_string(i) + ".svg"), FilledRect(40, 40, "#f80"));
-    WriteFile(art.Path() / "panel.svg", Svg(60, 30, "<rect width=\"60\" height=\"30\" fill=\"#00f\"/>", " data-slice=\"10 5 10 5\""));
+    for (int i = 0; i < 6; ++i)
+        WriteFile(art.Path() / ("tile" + std::to_string(i) + ".svg"), FilledRect(40, 40, "#f80"));
+    WriteFile(art.Path() / "panel.svg",
+              Svg(60, 30, "<rect width=\"60\" height=\"30\" fill=\"#00f\"/>", " data-slice=\"10 5 10 5\""));
     const auto atlas = SvgAtlas::Build({art.Path(), {}, 1.5f, 128});
     testkit::FakeRenderer renderer;
     const auto textures = atlas.Upload(renderer);

@@ -89,7 +89,8 @@ TEST(SdlEventMapper, TheMouseIsPointerZeroInOutputPixelsAndMovesOnlyWhilePressed
 TEST(SdlEventMapper, TheWheelScrollsWhatIsUnderTheMouseAndATurnTowardsThePlayerShowsWhatLiesBelow) {
     SdlEventMapper mapper;
     const float step = SdlEventMapper::wheelStep;
-    auto out = MapAll(mapper, {Wheel(0, -1, 100, 200), Wheel(0, -2, 100, 200, SDL_MOUSEWHEEL_FLIPPED), Wheel(1, 0, 3, 4)});
+    auto out =
+        MapAll(mapper, {Wheel(0, -1, 100, 200), Wheel(0, -2, 100, 200, SDL_MOUSEWHEEL_FLIPPED), Wheel(1, 0, 3, 4)});
     ASSERT_EQ(out.pointers.size(), 3u);
     EXPECT_EQ(out.pointers[0].phase, PointerPhase::Scroll);
     EXPECT_EQ(out.pointers[0].position, (engine::Vec2{200, 400}));

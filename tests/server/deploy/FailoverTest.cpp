@@ -65,7 +65,8 @@ std::string Setting(const std::filesystem::path& config, const std::string& name
 }
 
 // An answer as the client saw it: none (cut off, or refused by the balancer) or a code.
-std::optional<int> Ask(httplib::Client& client, const std::string& command, const json& body, const std::string& token) {
+std::optional<int> Ask(httplib::Client& client, const std::string& command, const json& body,
+                       const std::string& token) {
     httplib::Headers headers;
     if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
     auto result = client.Post("/api/v1/" + command, headers, body.dump(), "application/json");
@@ -86,7 +87,8 @@ struct Outcome {
 class FailoverTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists("/usr/lib/postgresql/15/bin/initdb") || system("command -v haproxy >/dev/null") != 0)
+        if (!std::filesystem::exists("/usr/lib/postgresql/15/bin/initdb") ||
+            system("command -v haproxy >/dev/null") != 0)
             GTEST_SKIP() << "needs PostgreSQL 15 and haproxy";
         auto started = LocalCluster({"start", "--dir", _dir.Path().string(), "--setting", "access_log=1"});
         ASSERT_TRUE(started) << "local-cluster start failed";
@@ -124,9 +126,15 @@ protected:
         for (int round = 0; Clock::now() < until; ++round) {
             std::string device = "failover-" + std::to_string(n) + "-" + std::to_string(round % 3);
             auto login = client.Post("/api/v1/user/login",
-                                     json{{"uid", "10002"}, {"platform", "android"}, {"device_id", device},
-                                          {"user_version", "1.0"}, {"social_type", 1}, {"social_id", ""},
-                                          {"social_name", ""}, {"onesignal_player_id", ""}}.dump(),
+                                     json{{"uid", "10002"},
+                                          {"platform", "android"},
+                                          {"device_id", device},
+                                          {"user_version", "1.0"},
+                                          {"social_type", 1},
+                                          {"social_id", ""},
+                                          {"social_name", ""},
+                                          {"onesignal_player_id", ""}}
+                                         .dump(),
                                      "application/json");
             if (!login || login->status != 200) {
                 std::lock_guard lock(outcome.mutex);
@@ -143,19 +151,28 @@ protected:
                                      json{{"count_user_card", 1}}.dump(), "application/json");
             if (start && start->status == 200) {
                 auto key = json::parse(start->body)["data"]["game_key"];
-                json end{{"game_key", key},        {"score", 0},          {"count_bingo", 0},
-                         {"count_remain_turn", 15}, {"count_marking", 1},  {"item_index_list", json::array()},
-                         {"is_double_xp", 0},       {"is_double_coin", 0}, {"add_coin", 0},
-                         {"puzzle_no", 1},          {"part_no_array", json::array()}};
+                json end{{"game_key", key},
+                         {"score", 0},
+                         {"count_bingo", 0},
+                         {"count_remain_turn", 15},
+                         {"count_marking", 1},
+                         {"item_index_list", json::array()},
+                         {"is_double_xp", 0},
+                         {"is_double_coin", 0},
+                         {"add_coin", 0},
+                         {"puzzle_no", 1},
+                         {"part_no_array", json::array()}};
                 if (auto code = safely("game/game_end", end, token); code && (*code == 0 || *code == 7)) {
                     std::lock_guard lock(outcome.mutex);
                     ++outcome.matchesAnsweredByUid[uid];
                 }
             }
             std::string receiptId = "order-" + std::to_string(n) + "-" + std::to_string(round);
-            json pay{{"product_id", product}, {"type", 1},
+            json pay{{"product_id", product},
+                     {"type", 1},
                      {"receipt", protocol::PurchaseReceipt{receiptId, product}.Sign(receiptKey)},
-                     {"currency_price", "0.99"}, {"currency_code", "USD"}};
+                     {"currency_price", "0.99"},
+                     {"currency_code", "USD"}};
             if (auto code = safely("shop/set_user_payment", pay, token); code && (*code == 0 || *code == 7)) {
                 std::lock_guard lock(outcome.mutex);
                 outcome.receiptsAnswered.insert(receiptId);
@@ -188,7 +205,8 @@ TEST_F(FailoverTest, ServersDieAndComeBackWithoutLosingAnAnsweredRequest) {
 
     // The balancer takes the dead server out at its first refused connection, and the health
     // checks (two misses of 500 ms) at the latest: nothing unanswered after that.
-    for (auto failed : outcome.failures) EXPECT_LT(failed - killed, std::chrono::seconds(2)) << "a request failed long after the kill";
+    for (auto failed : outcome.failures)
+        EXPECT_LT(failed - killed, std::chrono::seconds(2)) << "a request failed long after the kill";
     EXPECT_GT(outcome.answered.load(), 200);
     // The restarted server is back in the rotation.
     ASSERT_TRUE(std::filesystem::exists(accessLog));
@@ -204,11 +222,13 @@ TEST_F(FailoverTest, ServersDieAndComeBackWithoutLosingAnAnsweredRequest) {
                                      "WHERE l.uid = p.uid AND l.asset = 'coin'), 0) FROM players p"))
         EXPECT_EQ(row[1].as<long long>(), row[2].as<long long>()) << "player " << row[0].as<long long>();
     // Each receipt credited once: one coin grant per purchase row.
-    auto grants = read.exec1("SELECT COUNT(*) FROM ledger WHERE reason = 'purchase' AND asset = 'coin'")[0].as<long long>();
+    auto grants =
+        read.exec1("SELECT COUNT(*) FROM ledger WHERE reason = 'purchase' AND asset = 'coin'")[0].as<long long>();
     EXPECT_EQ(static_cast<std::size_t>(grants), credited.size());
     // Each match counted once: no more than were started, at least those the clients saw answered.
     for (const auto& [uid, matches] : outcome.matchesAnsweredByUid) {
-        auto games = read.exec1("SELECT count_game FROM players WHERE uid = " + read.quote(std::stoll(uid)))[0].as<long long>();
+        auto games =
+            read.exec1("SELECT count_game FROM players WHERE uid = " + read.quote(std::stoll(uid)))[0].as<long long>();
         EXPECT_GE(games, matches) << "player " << uid;
     }
 }

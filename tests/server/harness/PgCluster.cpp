@@ -80,7 +80,8 @@ std::unique_ptr<PgCluster> PgCluster::Start(const std::filesystem::path& dir) {
     if (!Installed()) throw std::runtime_error("PostgreSQL 15 is not installed (" + kBin.string() + ")");
     std::filesystem::create_directories(dir);
     if (const passwd* pw = ClusterUser()) {
-        if (chown(dir.c_str(), pw->pw_uid, pw->pw_gid) != 0) throw std::runtime_error("cannot hand over " + dir.string());
+        if (chown(dir.c_str(), pw->pw_uid, pw->pw_gid) != 0)
+            throw std::runtime_error("cannot hand over " + dir.string());
     }
     auto log = dir / "tools.log";
     auto data = dir / "data";

@@ -21,7 +21,7 @@ public:
 
     ~PgCluster();
     void WriteInfo(const std::filesystem::path& infoFile) const;
-    void Stop();  // stops the server and removes the directory
+    void Stop();                     // stops the server and removes the directory
     void Keep() { _owned = false; }  // leaves it running when this object goes
 
     // A new, empty database: its URL for --db.

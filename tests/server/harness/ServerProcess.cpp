@@ -180,9 +180,14 @@ nlohmann::json ServerProcess::Post(std::string_view command, const nlohmann::jso
 }
 
 nlohmann::json SignInGuest(const ServerProcess& server, const std::string& deviceId) {
-    auto answer = server.Post("user/login", {{"uid", "10002"}, {"platform", "android"}, {"device_id", deviceId},
-                                             {"user_version", "1.0"}, {"social_type", 1}, {"social_id", ""},
-                                             {"social_name", ""}, {"onesignal_player_id", ""}});
+    auto answer = server.Post("user/login", {{"uid", "10002"},
+                                             {"platform", "android"},
+                                             {"device_id", deviceId},
+                                             {"user_version", "1.0"},
+                                             {"social_type", 1},
+                                             {"social_id", ""},
+                                             {"social_name", ""},
+                                             {"onesignal_player_id", ""}});
     if (!answer.is_object() || answer.value("code", -1) != 0)
         throw std::runtime_error("guest sign-in failed: " + answer.dump());
     return answer["data"];

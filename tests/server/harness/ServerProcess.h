@@ -37,8 +37,8 @@ public:
     bool Running();
     // SIGTERM and wait; returns the exit status (or -1 when it had to be killed).
     int Stop();
-    void Kill();  // SIGKILL, as a crash would
-    std::string Log() const;  // everything it wrote to stderr
+    void Kill();                    // SIGKILL, as a crash would
+    std::string Log() const;        // everything it wrote to stderr
     std::string AccessLog() const;  // its access lines (in the data dir), as far as written
     // Every access line of the requests answered so far: a marker request is sent and the log
     // read once the marker's line is in it (lines are written in order).

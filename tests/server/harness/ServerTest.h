@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "server/db/Store.h"
-#include "tests/server/harness/ServerProcess.h"
 #include "tests/kit/TempDir.h"
+#include "tests/server/harness/ServerProcess.h"
 
 namespace testing_server {
 

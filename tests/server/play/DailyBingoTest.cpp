@@ -68,4 +68,5 @@ TEST_P(DailyBingoTest, TheDaysCardIsSharedAndKeptWithinTheDay) {
     EXPECT_EQ(other.Post("game/get_daily_bingo_data")["data"]["base_map"], first["base_map"]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DailyBingoTest, testing::ValuesIn(testing_server::Backends()), testing_server::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DailyBingoTest, testing::ValuesIn(testing_server::Backends()),
+                         testing_server::BackendName);

@@ -11,8 +11,8 @@
 #include "tests/server/play/PlayClient.h"
 
 using namespace play_test;
-using testing_server::ServerTest;
 using nlohmann::json;
+using testing_server::ServerTest;
 
 namespace {
 
@@ -26,17 +26,21 @@ constexpr auto kLongMatch = 60 * kBall;
 // A tally a four-card match can produce once a few balls have been called: 40 marks,
 // 2 bingos, a free daub and a coin square used, one coin square daubed, two pieces.
 json PlausibleEnd(int gameKey) {
-    return {{"game_key", gameKey},      {"score", 500},        {"count_bingo", 2},
-            {"count_remain_turn", 15},  {"count_marking", 40}, {"item_index_list", {1, 7}},
-            {"is_double_xp", 0},        {"is_double_coin", 0}, {"add_coin", 3},
-            {"puzzle_no", 1},           {"part_no_array", {0, 5}}};
+    return {{"game_key", gameKey},     {"score", 500},           {"count_bingo", 2},
+            {"count_remain_turn", 15}, {"count_marking", 40},    {"item_index_list", {1, 7}},
+            {"is_double_xp", 0},       {"is_double_coin", 0},    {"add_coin", 3},
+            {"puzzle_no", 1},          {"part_no_array", {0, 5}}};
 }
 
 // Only the free centres marked: possible at any duration.
 json EmptyEnd(int gameKey, int cards) {
     auto body = PlausibleEnd(gameKey);
-    body.update({{"score", 0}, {"count_bingo", 0}, {"count_marking", cards}, {"item_index_list", json::array()},
-                 {"add_coin", 0}, {"part_no_array", json::array()}});
+    body.update({{"score", 0},
+                 {"count_bingo", 0},
+                 {"count_marking", cards},
+                 {"item_index_list", json::array()},
+                 {"add_coin", 0},
+                 {"part_no_array", json::array()}});
     return body;
 }
 
@@ -78,7 +82,8 @@ TEST_P(MatchTest, GameStartDealsTheCardsTheRoomAndTheStock) {
     EXPECT_LE(start["reduce_start"].get<int>(), room.reduceStart.max);
     EXPECT_EQ(start["user_item"], player.User()["user_item"]);
 
-    for (int cards : {0, 5, -1}) EXPECT_NE(player.Post("game/game_start", {{"count_user_card", cards}}).value("code", 0), 0);
+    for (int cards : {0, 5, -1})
+        EXPECT_NE(player.Post("game/game_start", {{"count_user_card", cards}}).value("code", 0), 0);
 }
 
 TEST_P(MatchTest, AWholeMatchIsCreditedOnceAndAReplayIsRefused) {
@@ -161,7 +166,8 @@ TEST_P(MatchTest, ManyPlayersSettleAtOnceAndEachMatchCountsOnce) {
                 body["score"] = 5 + i % 6;  // every settlement moves the ranking
                 body["count_marking"] = 3;
                 _server->AdvanceClock(2 * kBall);  // the two balls the third mark needs
-                if (auto end = players[i].Post("game/game_end", body); end.value("code", -1) != 0) failures[i] = end.dump();
+                if (auto end = players[i].Post("game/game_end", body); end.value("code", -1) != 0)
+                    failures[i] = end.dump();
             }
         });
     for (auto& t : threads) t.join();
@@ -175,7 +181,8 @@ TEST_P(MatchTest, ConcurrentStartsOfOnePlayerLeaveOneOpenMatch) {
     auto player = NewPlayer(*_server);
     std::vector<json> starts(6);
     std::vector<std::thread> threads;
-    for (auto& start : starts) threads.emplace_back([&] { start = player.Post("game/game_start", {{"count_user_card", 1}}); });
+    for (auto& start : starts)
+        threads.emplace_back([&] { start = player.Post("game/game_start", {{"count_user_card", 1}}); });
     for (auto& t : threads) t.join();
     int settled = 0;
     for (const auto& start : starts) {
@@ -389,7 +396,7 @@ TEST_P(MatchTest, TheDealtCardsBoundWhatThreeBallsCanEarn) {
     auto start = Start(player, 4);
     const DealtCards dealt(start);
     const int best = static_cast<int>(dealt.Exp() * 1.4);  // perfect daubs
-    _server->AdvanceClock(std::chrono::seconds(24));      // three balls called
+    _server->AdvanceClock(std::chrono::seconds(24));       // three balls called
     auto before = player.User();
     auto tally = [&](json change) {
         auto body = EmptyEnd(start["game_key"], 4);
@@ -398,7 +405,8 @@ TEST_P(MatchTest, TheDealtCardsBoundWhatThreeBallsCanEarn) {
         return body;
     };
     const ImpossibleEnd impossible[] = {
-        {"a level jump's score with double experience", {{"score", 3517}, {"item_index_list", {4}}, {"is_double_xp", 1}}},
+        {"a level jump's score with double experience",
+         {{"score", 3517}, {"item_index_list", {4}}, {"is_double_xp", 1}}},
         {"twice the best score", {{"score", 2 * best + 10}}},
         {"a mark beyond the cards' shared numbers", {{"count_marking", dealt.Marks() + 1}}},
         {"a bingo from three balls", {{"count_bingo", 1}}},
@@ -422,18 +430,23 @@ TEST_P(MatchTest, RealThreeBallTalliesAreAccepted) {
     const PossibleEnd possible[] = {
         {"the best three balls all missed", 4, [](const DealtCards&) { return json::object(); }},
         {"the best three balls, perfect", 4,
-         [](const DealtCards& d) { return json{{"score", static_cast<int>(d.Exp() * 1.4)}}; }},
+         [](const DealtCards& d) {
+             return json{{"score", static_cast<int>(d.Exp() * 1.4)}};
+         }},
         {"the best three balls with double experience", 4,
          [](const DealtCards& d) {
              return json{{"score", static_cast<int>(d.Exp() * 2 * 1.4)}, {"item_index_list", {4}}, {"is_double_xp", 1}};
          }},
         {"a free daub on a number no ball called", 4,
          [](const DealtCards& d) {
-             return json{{"count_marking", d.Marks() + 1}, {"score", static_cast<int>((d.Exp() + 5) * 1.4)},
+             return json{{"count_marking", d.Marks() + 1},
+                         {"score", static_cast<int>((d.Exp() + 5) * 1.4)},
                          {"item_index_list", {1}}};
          }},
         {"one card, three balls and a missed one", 1,
-         [](const DealtCards&) { return json{{"count_marking", 4}, {"score", 2 + 3}}; }},
+         [](const DealtCards&) {
+             return json{{"count_marking", 4}, {"score", 2 + 3}};
+         }},
     };
     for (const auto& c : possible) {
         auto player = NewPlayer(*_server);
@@ -474,7 +487,8 @@ TEST_P(MatchTest, TwoServersAgreeOnTheRankingAfterChangesOnBoth) {
     play(players[2], 0, 10);
     Player removed = players[3];
     removed.server = servers[0];
-    ASSERT_EQ(removed.Post("admin/reset_user", {{"password", testing_server::kTestAdminPassword}}).value("code", -1), 0);
+    ASSERT_EQ(removed.Post("admin/reset_user", {{"password", testing_server::kTestAdminPassword}}).value("code", -1),
+              0);
     players.erase(players.begin() + 3);
 
     std::vector<std::pair<std::int64_t, std::int64_t>> order;  // (-score, uid), as the database has them
@@ -502,4 +516,5 @@ TEST_P(MatchTest, TwoServersAgreeOnTheRankingAfterChangesOnBoth) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, MatchTest, testing::ValuesIn(testing_server::Backends()), testing_server::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, MatchTest, testing::ValuesIn(testing_server::Backends()),
+                         testing_server::BackendName);

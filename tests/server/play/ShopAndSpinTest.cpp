@@ -86,7 +86,9 @@ TEST_P(ShopAndSpinTest, AVideoIsRewardedOnceAndADayHasACap) {
     EXPECT_NE(player.Post("shop/ad_reward", {{"type", 3}, {"video_id", "video-0"}}).value("code", 0), 0);
 
     for (int i = 1; i < cap; ++i)
-        EXPECT_EQ(player.Post("shop/ad_reward", {{"type", 3}, {"video_id", "video-" + std::to_string(i)}}).value("code", -1), 0);
+        EXPECT_EQ(player.Post("shop/ad_reward", {{"type", 3}, {"video_id", "video-" + std::to_string(i)}})
+                      .value("code", -1),
+                  0);
     auto capped = player.User();
     EXPECT_NE(player.Post("shop/ad_reward", {{"type", 3}, {"video_id", "video-last"}}).value("code", 0), 0);
     EXPECT_EQ(player.User(), capped);
@@ -98,4 +100,5 @@ TEST_P(ShopAndSpinTest, AVideoIsRewardedOnceAndADayHasACap) {
     EXPECT_NE(player.Post("shop/ad_reward", {{"type", 2}}).value("code", 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ShopAndSpinTest, testing::ValuesIn(testing_server::Backends()), testing_server::BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ShopAndSpinTest, testing::ValuesIn(testing_server::Backends()),
+                         testing_server::BackendName);

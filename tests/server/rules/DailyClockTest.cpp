@@ -7,9 +7,7 @@ using namespace std::chrono;
 
 namespace {
 
-TimePoint At(int64_t unixSeconds, int ms = 0) {
-    return TimePoint(seconds(unixSeconds)) + milliseconds(ms);
-}
+TimePoint At(int64_t unixSeconds, int ms = 0) { return TimePoint(seconds(unixSeconds)) + milliseconds(ms); }
 
 constexpr int64_t kMidnight = 1798502400;  // 2026-12-29 00:00:00 UTC
 

@@ -16,19 +16,19 @@ const SpecTables& Spec() { return SpecTables::Default(); }
 }  // namespace
 
 TEST(SeedTables, ServesTheTenTables) {
-    const std::vector<std::string> names = {"option", "exp", "item", "puzzle", "spin", "rank",
-                                            "shop_coin", "shop_item", "shop_starter", "daily_mission"};
+    const std::vector<std::string> names = {"option", "exp",       "item",      "puzzle",       "spin",
+                                            "rank",   "shop_coin", "shop_item", "shop_starter", "daily_mission"};
     EXPECT_EQ(Spec().Names(), names);
     for (const auto& name : names) EXPECT_FALSE(Spec().Rows(name).empty()) << name;
     EXPECT_TRUE(Spec().Rows("nothing").empty());
 }
 
 TEST(SeedTables, EveryOptionTheGameReadsIsPresentAndParses) {
-    for (const char* key : {"BINGO_LEFT_DOWN_SPEED_STEP_1", "BINGO_LEFT_DOWN_SPEED_STEP_2", "BINGO_LEFT_DOWN_SPEED_STEP_3",
-                            "BINGO_LEFT_DOWN_SPEED_STEP_1_RANGE", "BINGO_LEFT_DOWN_SPEED_STEP_2_RANGE",
-                            "BINGO_LEFT_DOWN_SPEED_STEP_3_RANGE", "BINGO_LEFT_DOWN_START_RATIO_STEP_2",
-                            "BINGO_LEFT_DOWN_START_RATIO_STEP_3", "BINGO_LEFT_DOWN_START_RATIO_STEP_2_RANGE",
-                            "BINGO_LEFT_DOWN_START_RATIO_STEP_3_RANGE"}) {
+    for (const char* key : {"BINGO_LEFT_DOWN_SPEED_STEP_1", "BINGO_LEFT_DOWN_SPEED_STEP_2",
+                            "BINGO_LEFT_DOWN_SPEED_STEP_3", "BINGO_LEFT_DOWN_SPEED_STEP_1_RANGE",
+                            "BINGO_LEFT_DOWN_SPEED_STEP_2_RANGE", "BINGO_LEFT_DOWN_SPEED_STEP_3_RANGE",
+                            "BINGO_LEFT_DOWN_START_RATIO_STEP_2", "BINGO_LEFT_DOWN_START_RATIO_STEP_3",
+                            "BINGO_LEFT_DOWN_START_RATIO_STEP_2_RANGE", "BINGO_LEFT_DOWN_START_RATIO_STEP_3_RANGE"}) {
         auto value = Spec().Option(key);
         ASSERT_TRUE(value) << key;
         EXPECT_NO_THROW((void)std::stod(*value)) << key;
@@ -38,15 +38,36 @@ TEST(SeedTables, EveryOptionTheGameReadsIsPresentAndParses) {
         auto base = "BINGO_LEFT_DOWN_SPEED_STEP_" + std::to_string(step);
         EXPECT_GT(std::stod(*Spec().Option(base)), std::stod(*Spec().Option(base + "_RANGE")));
     }
-    for (const char* key : {"AD_ON_OFF_INGAME_TO_LOBBY", "AD_ON_OFF_LEVEL_UP", "ROOM_PLAYER_MIN", "ROOM_PLAYER_MAX",
-                            "ROOM_CARD_PER_PLAYER_MIN", "ROOM_CARD_PER_PLAYER_MAX", "ROOM_REMAIN_BINGO_MIN",
-                            "ROOM_REMAIN_BINGO_MAX", "REDUCE_START_MIN", "REDUCE_START_MAX", "USER_START_COIN", "USER_START_BALL", "USER_START_ITEM",
-                            "DAILY_BINGO_BALL", "SPIN_FREE_DAILY", "SPIN_AD_DAILY", "AD_POWERUP_DAILY", "AD_POWERUP_ITEMS",
-                            "AD_SHOP_COIN_DAILY", "AD_SHOP_ITEM_DAILY", "AD_SHOP_ITEMS", "AD_BALL_DAILY", "AD_BALL",
-                            "CHEST_REWARD_ITEMS", "RANK_BOARD_ABOVE", "RANK_BOARD_BELOW"})
+    for (const char* key : {"AD_ON_OFF_INGAME_TO_LOBBY",
+                            "AD_ON_OFF_LEVEL_UP",
+                            "ROOM_PLAYER_MIN",
+                            "ROOM_PLAYER_MAX",
+                            "ROOM_CARD_PER_PLAYER_MIN",
+                            "ROOM_CARD_PER_PLAYER_MAX",
+                            "ROOM_REMAIN_BINGO_MIN",
+                            "ROOM_REMAIN_BINGO_MAX",
+                            "REDUCE_START_MIN",
+                            "REDUCE_START_MAX",
+                            "USER_START_COIN",
+                            "USER_START_BALL",
+                            "USER_START_ITEM",
+                            "DAILY_BINGO_BALL",
+                            "SPIN_FREE_DAILY",
+                            "SPIN_AD_DAILY",
+                            "AD_POWERUP_DAILY",
+                            "AD_POWERUP_ITEMS",
+                            "AD_SHOP_COIN_DAILY",
+                            "AD_SHOP_ITEM_DAILY",
+                            "AD_SHOP_ITEMS",
+                            "AD_BALL_DAILY",
+                            "AD_BALL",
+                            "CHEST_REWARD_ITEMS",
+                            "RANK_BOARD_ABOVE",
+                            "RANK_BOARD_BELOW"})
         EXPECT_NE(Spec().OptionInt(key, -1), -1) << key;
-    for (const char* key : {"LEVEL_UP_REWARD", "AD_SHOP_COIN", "DAILY_BINGO_REWARD_1", "DAILY_BINGO_REWARD_2",
-                            "DAILY_BINGO_REWARD_3", "DAILY_BINGO_REWARD_4", "DAILY_BINGO_REWARD_5", "DAILY_BINGO_REWARD_MORE"})
+    for (const char* key :
+         {"LEVEL_UP_REWARD", "AD_SHOP_COIN", "DAILY_BINGO_REWARD_1", "DAILY_BINGO_REWARD_2", "DAILY_BINGO_REWARD_3",
+          "DAILY_BINGO_REWARD_4", "DAILY_BINGO_REWARD_5", "DAILY_BINGO_REWARD_MORE"})
         EXPECT_FALSE(GameTables::Default().OptionRewards(key).empty()) << key;
 }
 
@@ -73,7 +94,8 @@ TEST(SeedTables, RowsKeepTheShapesTheClientRelies) {
     }
 
     std::map<std::pair<int, int>, std::vector<const nlohmann::json*>> wheels;
-    for (const auto& row : Spec().Rows("spin")) wheels[{row["spin_type"].get<int>(), row["spin_tier"].get<int>()}].push_back(&row);
+    for (const auto& row : Spec().Rows("spin"))
+        wheels[{row["spin_type"].get<int>(), row["spin_tier"].get<int>()}].push_back(&row);
     EXPECT_TRUE(wheels.count({1, 0}));
     EXPECT_TRUE(wheels.count({3, 6}));
     for (int tier = 1; tier <= 5; ++tier) EXPECT_TRUE(wheels.count({2, tier})) << tier;

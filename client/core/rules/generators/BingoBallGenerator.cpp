@@ -8,7 +8,8 @@ namespace Tarsel::Code::Infrastructure::Generators {
 
 using Models::BingoLetter;
 
-BingoBallGenerator::BingoBallGenerator(Interfaces::IRandomSource& random) : _random(random), _numbersGenerator(random) {}
+BingoBallGenerator::BingoBallGenerator(Interfaces::IRandomSource& random)
+    : _random(random), _numbersGenerator(random) {}
 
 Models::BingoBall BingoBallGenerator::GenerateRandomBingoBall() {
     while (GetRemainBallCount() > 0) {

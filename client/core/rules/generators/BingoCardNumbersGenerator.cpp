@@ -10,9 +10,10 @@ Models::NumberGrid BingoCardNumbersGenerator::GenerateRandomBingoCardNumbers(Int
     Models::NumberGrid grid{};
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 5; ++column)
-            grid[row][column] = row == 2 && column == 2
-                                    ? numbers.GenerateUniqueNumberForCenter()
-                                    : numbers.GenerateUniqueNumberForLetter(BingoLetterCaster::IntToBingoLetter(column));
+            grid[row][column] =
+                row == 2 && column == 2
+                    ? numbers.GenerateUniqueNumberForCenter()
+                    : numbers.GenerateUniqueNumberForLetter(BingoLetterCaster::IntToBingoLetter(column));
     return grid;
 }
 

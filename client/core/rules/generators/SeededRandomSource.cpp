@@ -10,7 +10,8 @@ int SeededRandomSource::Range(int minInclusive, int maxExclusive) {
 float SeededRandomSource::Range(float min, float max) {
     if (max <= min) return min;
     // Closed range: the upper end is reachable, as the match's countdown draws expect.
-    float unit = static_cast<float>(_engine() - std::mt19937::min()) / static_cast<float>(std::mt19937::max() - std::mt19937::min());
+    float unit = static_cast<float>(_engine() - std::mt19937::min()) /
+                 static_cast<float>(std::mt19937::max() - std::mt19937::min());
     return min + (max - min) * unit;
 }
 

@@ -151,8 +151,9 @@ void BingoCardModel::OnNumberMarked(int index, const Events::Args::CardNumberMar
 void BingoCardModel::ShowBingoEffect(bool clearShown) {
     int level = std::min(5, _bingoCount + _instantWinCount);
     if (_services.presenter)
-        _services.presenter->ShowBingoEffect(
-            static_cast<IdleEffectType>(static_cast<int>(IdleEffectType::Bingo1) + level - 1), clearShown);
+        _services.presenter->ShowBingoEffect(static_cast<IdleEffectType>(static_cast<int>(IdleEffectType::Bingo1) +
+                                                                         level - 1),
+                                             clearShown);
     Sound().PlaySfx("bt_ingame_bingo_" + std::to_string(level));
 }
 
@@ -197,7 +198,8 @@ void BingoCardModel::OnBingoButtonPressed() {
             CardNumberModel& cell = _cells[index];
             if (cell.mark != CellMark::Success) continue;
             cell.mark = CellMark::Bingo;
-            if (_services.presenter) _services.presenter->ShowBingoMark(cell.verticalIndex, index % ColumnsCount, cell.number);
+            if (_services.presenter)
+                _services.presenter->ShowBingoMark(cell.verticalIndex, index % ColumnsCount, cell.number);
             turned = true;
         }
     }
@@ -249,7 +251,8 @@ bool BingoCardModel::PutItemCell(int index, int itemIndex) {
     if (_services.presenter)
         _services.presenter->ShowFlyingEffect(cell.verticalIndex, index % ColumnsCount,
                                               GameUtils::GetFlyingEffectType(itemIndex));
-    _services.scheduler.Schedule(GameDefines::flyingEffectDuringTime, [this, index, itemIndex] { LandItem(index, itemIndex); });
+    _services.scheduler.Schedule(GameDefines::flyingEffectDuringTime,
+                                 [this, index, itemIndex] { LandItem(index, itemIndex); });
     return true;
 }
 
@@ -259,7 +262,8 @@ void BingoCardModel::LandItem(int index, int itemIndex) {
     if (cell.IsSuccessOrBingoMark() || cell.itemIndex != 0) return;
     cell.itemIndex = itemIndex;
     if (_services.presenter)
-        _services.presenter->ShowItem(cell.verticalIndex, index % ColumnsCount, GameUtils::GetIdleEffectType(itemIndex));
+        _services.presenter->ShowItem(cell.verticalIndex, index % ColumnsCount,
+                                      GameUtils::GetIdleEffectType(itemIndex));
 }
 
 void BingoCardModel::DisableCard() {
@@ -298,8 +302,8 @@ std::vector<int> BingoCardModel::GetItemUnoccupiedNumbers() const {
 }
 
 int BingoCardModel::GetMarkingCount() const {
-    return static_cast<int>(std::count_if(_markedNumbersMap.begin(), _markedNumbersMap.end(),
-                                          [](int n) { return n != UnmarkedNumber; }));
+    return static_cast<int>(
+        std::count_if(_markedNumbersMap.begin(), _markedNumbersMap.end(), [](int n) { return n != UnmarkedNumber; }));
 }
 
 void BingoCardModel::ShowRemains(const std::vector<int>& remains) {

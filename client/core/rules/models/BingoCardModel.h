@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/core/rules/collections/Interfaces/IBingoCardsCollection.h"
+#include "client/core/rules/Interfaces/IBingoCardViewController.h"
+#include "client/core/rules/Interfaces/ICardPresenter.h"
 #include "client/core/rules/Interfaces/IGeneratedNumbersManager.h"
 #include "client/core/rules/Interfaces/IScheduler.h"
+#include "client/core/rules/collections/Interfaces/IBingoCardsCollection.h"
 #include "client/core/rules/events/handlers/CardNumberFailedEventHandler.h"
 #include "client/core/rules/events/handlers/CardNumberMarkedEventHandler.h"
 #include "client/core/rules/models/CardNumberModel.h"
 #include "client/core/rules/models/DaubResult.h"
 #include "client/core/rules/models/NumberGrid.h"
-#include "client/core/rules/Interfaces/ICardPresenter.h"
-#include "client/core/rules/Interfaces/IBingoCardViewController.h"
 #include "client/match/GameDataManager.h"
 #include "protocol/BingoLines.h"
 

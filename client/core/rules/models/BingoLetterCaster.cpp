@@ -9,8 +9,8 @@ using Models::BingoLetter;
 
 namespace {
 
-constexpr std::array<BingoLetter, 5> intToBingoLetter{BingoLetter::B, BingoLetter::I, BingoLetter::N,
-                                                       BingoLetter::G, BingoLetter::O};
+constexpr std::array<BingoLetter, 5> intToBingoLetter{BingoLetter::B, BingoLetter::I, BingoLetter::N, BingoLetter::G,
+                                                      BingoLetter::O};
 const std::array<std::string, 5> bingoLetterToString{"B", "I", "N", "G", "O"};
 
 int CheckedIndex(BingoLetter letter) {

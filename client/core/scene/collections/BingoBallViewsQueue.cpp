@@ -5,7 +5,7 @@
 namespace Tarsel::Code::Infrastructure::Collections {
 
 BingoBallViewsQueue::BingoBallObjectPool::BingoBallObjectPool(engine::GameObject& parent,
-                                                                const engine::Template& ballTemplate, int count) {
+                                                              const engine::Template& ballTemplate, int count) {
     if (count <= 0)
         throw std::invalid_argument("Can't initialize objects pool. Instances count should be greater than zero");
     for (int i = 0; i < count; ++i) {

@@ -34,7 +34,8 @@ void CardsLayoutManager::LayoutTwoCards(engine::GameObject& first, engine::GameO
     Layout(1, {&first, &second});
 }
 
-void CardsLayoutManager::LayoutThreeCards(engine::GameObject& first, engine::GameObject& second, engine::GameObject& third) {
+void CardsLayoutManager::LayoutThreeCards(engine::GameObject& first, engine::GameObject& second,
+                                          engine::GameObject& third) {
     Layout(2, {&first, &second, &third});
 }
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "client/core/scene/views/SpriteSource.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
-#include "client/core/scene/views/SpriteSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

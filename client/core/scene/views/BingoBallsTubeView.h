@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "client/core/scene/collections/BingoBallViewsQueue.h"
 #include "client/core/rules/events/args/BingoBallGeneratedEventArgs.h"
+#include "client/core/scene/collections/BingoBallViewsQueue.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/base/Handle.h"

@@ -3,10 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include "client/core/rules/collections/BingoCardsCollection.h"
-#include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/rules/models/BingoLetterCaster.h"
 #include "client/core/rules/models/CardNumbersRecord.h"
 #include "client/core/rules/models/Tags.h"
+#include "client/core/scene/CoreSceneObjectsLocator.h"
 #include "client/core/scene/views/EffectsService.h"
 #include "client/core/scene/views/Interfaces/IItemGaugeViewController.h"
 #include "client/match/GameDefines.h"
@@ -45,17 +45,24 @@ void BingoCardView::Awake() {
         for (auto& handle : cells)
             if (auto* cell = handle.Get())
                 cell->Marked.Subscribe(gaugeComponent, "OnNumberMarked",
-                                       [gauge](engine::Object& sender, const Events::Args::CardNumberMarkedEventArgs& args) {
+                                       [gauge](engine::Object& sender,
+                                               const Events::Args::CardNumberMarkedEventArgs& args) {
                                            gauge->OnNumberMarked(sender, args);
                                        });
 
-    _model = std::make_unique<Models::BingoCardModel>(
-        *grid, index, Models::CardServices{*match, *board, Collections::BingoCardsCollection::Default(), *this, this});
-    _model->numberMarked = [this](const Models::CardNumberModel& cell, const Events::Args::CardNumberMarkedEventArgs& args) {
-        if (auto* view = CellAt(cell.verticalIndex, static_cast<int>(cell.columnLetter))) view->Marked.Raise(*view, args);
+    _model = std::make_unique<Models::BingoCardModel>(*grid, index,
+                                                      Models::CardServices{*match, *board,
+                                                                           Collections::BingoCardsCollection::Default(),
+                                                                           *this, this});
+    _model->numberMarked = [this](const Models::CardNumberModel& cell,
+                                  const Events::Args::CardNumberMarkedEventArgs& args) {
+        if (auto* view = CellAt(cell.verticalIndex, static_cast<int>(cell.columnLetter)))
+            view->Marked.Raise(*view, args);
     };
-    _model->numberFailed = [this](const Models::CardNumberModel& cell, const Events::Args::CardNumberFailedEventArgs& args) {
-        if (auto* view = CellAt(cell.verticalIndex, static_cast<int>(cell.columnLetter))) view->Failed.Raise(*view, args);
+    _model->numberFailed = [this](const Models::CardNumberModel& cell,
+                                  const Events::Args::CardNumberFailedEventArgs& args) {
+        if (auto* view = CellAt(cell.verticalIndex, static_cast<int>(cell.columnLetter)))
+            view->Failed.Raise(*view, args);
     };
 }
 
@@ -129,7 +136,8 @@ void BingoCardView::ShowBingoEffect(IdleEffectType kind, bool clearShown) {
 
 void BingoCardView::ShowMarkedItemEffect(int row, int column, IdleEffectType kind) {
     auto* cell = CellAt(row, column);
-    if (auto* service = EffectsService::Current(); service && cell) service->ShowIdleEffect(kind, cell->GetGameObject());
+    if (auto* service = EffectsService::Current(); service && cell)
+        service->ShowIdleEffect(kind, cell->GetGameObject());
 }
 
 void BingoCardView::ShowFlyingEffect(int row, int column, FlyingEffectType kind) {

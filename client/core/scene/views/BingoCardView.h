@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "client/core/rules/Interfaces/ICardPresenter.h"
 #include "client/core/rules/Interfaces/IScheduler.h"
 #include "client/core/rules/models/BingoCardModel.h"
 #include "client/core/scene/views/CardNumberView.h"
-#include "client/core/rules/Interfaces/ICardPresenter.h"
 #include "client/match/GameDataManager.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

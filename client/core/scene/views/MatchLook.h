@@ -10,10 +10,10 @@ struct MatchLook {
     static constexpr const char* numberFont = "Title";
     static constexpr float cellFontSize = 58;
 
-    static constexpr engine::Color cellNumber{43, 52, 103, 255};     // deep navy on the white cell
+    static constexpr engine::Color cellNumber{43, 52, 103, 255};  // deep navy on the white cell
     static constexpr engine::Color markNumber{255, 255, 255, 255};
-    static constexpr engine::Color markOutline{150, 12, 74, 255};    // darker daub pink
-    static constexpr engine::Color bingoOutline{176, 92, 0, 255};    // darker bingo gold
+    static constexpr engine::Color markOutline{150, 12, 74, 255};  // darker daub pink
+    static constexpr engine::Color bingoOutline{176, 92, 0, 255};  // darker bingo gold
     static constexpr engine::Color missedNumber{170, 96, 104, 255};
     static constexpr engine::Color headerOutline{160, 36, 90, 255};
     static constexpr engine::Color ballNumber{31, 41, 84, 255};

@@ -7,9 +7,11 @@ namespace Tarsel::Code::Infrastructure::Views {
 void SelectCardsCountDialogView::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    auto bind = [this](engine::Handle<engine::Button>& button, const char* key, void (SelectCardsCountDialogView::*handler)()) {
+    auto bind = [this](engine::Handle<engine::Button>& button, const char* key,
+                       void (SelectCardsCountDialogView::*handler)()) {
         if (auto* b = button.Get())
-            b->onClick.Subscribe(this, key, [this, handler](engine::Object&, const engine::ButtonClick&) { (this->*handler)(); });
+            b->onClick.Subscribe(this, key,
+                                 [this, handler](engine::Object&, const engine::ButtonClick&) { (this->*handler)(); });
     };
     bind(oneCardGameButton, "one", &SelectCardsCountDialogView::OnOneCardGameButton);
     bind(twoCardGameButton, "two", &SelectCardsCountDialogView::OnTwoCardGameButton);
@@ -19,7 +21,8 @@ void SelectCardsCountDialogView::Initialize() {
 
 void SelectCardsCountDialogView::SetInteractable(bool interactable) {
     _interactable = interactable;
-    for (auto* button : {oneCardGameButton.Get(), twoCardGameButton.Get(), threeCardGameButton.Get(), fourCardGameButton.Get()})
+    for (auto* button :
+         {oneCardGameButton.Get(), twoCardGameButton.Get(), threeCardGameButton.Get(), fourCardGameButton.Get()})
         if (button) button->SetInteractable(interactable);
 }
 

@@ -8,7 +8,8 @@ namespace Tarsel::Code::Infrastructure::Views {
 
 void StartGameButtonView::Awake() {
     if (auto* button = GetComponent<engine::Button>())
-        button->onClick.Subscribe(this, "StartBingoGame", [this](engine::Object&, const engine::ButtonClick&) { StartBingoGame(); });
+        button->onClick.Subscribe(this, "StartBingoGame",
+                                  [this](engine::Object&, const engine::ButtonClick&) { StartBingoGame(); });
 }
 
 void StartGameButtonView::StartBingoGame() { GetEngine().LoadScene(_bingoGameSceneName); }

@@ -2,8 +2,8 @@
 #include <optional>
 #include <vector>
 
-#include "client/core/rules/models/BingoUIData.h"
 #include "client/core/rules/Interfaces/IBingoCardViewController.h"
+#include "client/core/rules/models/BingoUIData.h"
 
 namespace Tarsel::Code::Infrastructure::Collections::Interfaces {
 

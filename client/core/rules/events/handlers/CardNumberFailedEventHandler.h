@@ -3,7 +3,9 @@
 
 #include "client/core/rules/events/args/CardNumberFailedEventArgs.h"
 
-namespace Tarsel::Code::Infrastructure::Models { struct CardNumberModel; }
+namespace Tarsel::Code::Infrastructure::Models {
+struct CardNumberModel;
+}
 
 namespace Tarsel::Code::Infrastructure::Events::Handlers {
 

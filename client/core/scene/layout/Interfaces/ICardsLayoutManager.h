@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/Geometry.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 namespace Tarsel::Code::Infrastructure::Layout::Interfaces {
 

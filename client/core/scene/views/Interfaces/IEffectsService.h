@@ -6,7 +6,9 @@
 #include "client/match/TextEffectType.h"
 #include "engine/Geometry.h"
 
-namespace engine { class GameObject; }
+namespace engine {
+class GameObject;
+}
 
 namespace Tarsel::Code::Infrastructure::Views::Interfaces {
 
