@@ -23,6 +23,9 @@ struct TextStyle {
     Color color;
     float outlineWidth = 0;  // pixels; 0 draws no outline
     Color outlineColor{0, 0, 0, 255};
+    // The text as rasterised at `size`, drawn this much larger or smaller: a text whose scale
+    // is moving reuses what it drew still rather than being rasterised again at every step.
+    float stretch = 1;
 };
 
 // What the engine needs to draw a frame; the platform gives the SDL and null back ends.

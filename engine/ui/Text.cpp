@@ -22,6 +22,14 @@ float Text::MeasureScale() const {
     return s > 0 ? s : 1;
 }
 
+// The scale of the root the text hangs under: its canvas, as the canvas scaler sets it.
+float Text::CanvasScale() const {
+    const GameObject* root = &GetGameObject();
+    while (root->Parent()) root = root->Parent();
+    float s = root->GetTransform().WorldScale().y;
+    return s > 0 ? s : 1;
+}
+
 Text::Block Text::LayOut(float size, float maxWidth, float scale) const {
     Block block;
     block.size = size;
@@ -71,9 +79,8 @@ Text::Block Text::LayOut(float size, float maxWidth, float scale) const {
     return block;
 }
 
-const Text::Block& Text::Fitted() const {
+const Text::Block& Text::Fitted(float scale) const {
     Vec2 box = GetTransform().Size();
-    float scale = MeasureScale();
     Key key{text, font, fontSize, minSize, maxSize, lineSpacing, outlineWidth, box.x, box.y, scale, wrap, bestFit};
     if (_cached && key == _key) return _block;
     float maxWidth = wrap ? box.x : std::numeric_limits<float>::infinity();
@@ -106,30 +113,36 @@ float Text::PreferredHeight() const {
     return LayOut(fontSize, wrap ? width : std::numeric_limits<float>::infinity(), MeasureScale()).height;
 }
 
-float Text::ResolvedSize() const { return Fitted().size; }
+float Text::ResolvedSize() const { return Fitted(MeasureScale()).size; }
 
 std::vector<std::string> Text::Lines() const {
     std::vector<std::string> out;
-    for (const Line& l : Fitted().lines) out.push_back(l.text);
+    for (const Line& l : Fitted(MeasureScale()).lines) out.push_back(l.text);
     return out;
 }
 
+// While its scale moves (a popup growing in, a pulsing label) a text keeps its layout at its
+// canvas's scale and has those runs stretched, instead of being laid out and rasterised again at
+// every step; once still it is laid out at its exact scale, so it rests crisp.
 void Text::OnRender(RenderContext& ctx) {
     if (measureRenderer != &ctx.renderer) {
         measureRenderer = &ctx.renderer;
         _cached = false;
     }
-    if (text.empty()) return;
+    const RectTransform& t = GetTransform();
+    Vec2 scale = t.WorldScale();
+    const bool moving = _drawnScale >= 0 && scale.y != _drawnScale;
+    _drawnScale = scale.y;
+    if (text.empty() || scale.x <= 0 || scale.y <= 0) return;  // scaled to nothing, nothing shows
     Color color = DrawColor(ctx);
     if (color.a == 0) return;
-    const Block& block = Fitted();
-    const RectTransform& t = GetTransform();
+    const float layoutScale = moving ? CanvasScale() : scale.y;
+    const Block& block = Fitted(layoutScale);
     Rect r = t.WorldRect();
-    Vec2 scale = t.WorldScale();
     Vec2 box = t.Size();
     Color outline = ctx.Tint(outlineColor);
     outline.a = static_cast<std::uint8_t>(outline.a * color.a / 255);
-    TextStyle style{font, block.size * scale.y, color, outlineWidth * scale.y, outline};
+    TextStyle style{font, block.size * layoutScale, color, outlineWidth * layoutScale, outline, scale.y / layoutScale};
     float alignX = AlignmentOnAxis(alignment, 0), alignY = AlignmentOnAxis(alignment, 1);
     float top = (box.y - block.height) * alignY;
     for (std::size_t i = 0; i < block.lines.size(); ++i) {

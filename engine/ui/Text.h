@@ -61,12 +61,14 @@ private:
     };
 
     float MeasureScale() const;
+    float CanvasScale() const;
     Block LayOut(float size, float maxWidth, float scale) const;
-    const Block& Fitted() const;  // cached for the current rectangle and settings
+    const Block& Fitted(float scale) const;  // cached for the current rectangle and settings
 
     mutable Key _key{};
     mutable Block _block;
     mutable bool _cached = false;
+    float _drawnScale = -1;  // the world scale at the last draw; -1 before the first
 };
 
 }  // namespace engine

@@ -56,8 +56,9 @@ std::vector<std::uint32_t> Tinted(const SoftPixels& pixels, const SDL_Rect& regi
     return tinted;
 }
 
-// a * b / 255, rounded, on the two 8-bit lanes of 0x00ff00ff.
-std::uint32_t MulLanes(std::uint32_t lanes, std::uint32_t b) {
+// a * b / 255, rounded, on the two 8-bit lanes of 0x00ff00ff. The per-texel helpers are forced
+// inline: called out of the blit's inner loop they cost about as much as the work itself.
+[[gnu::always_inline]] inline std::uint32_t MulLanes(std::uint32_t lanes, std::uint32_t b) {
     std::uint32_t x = (lanes & 0xff00ff) * b + 0x800080;
     return ((x + ((x >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
 }
@@ -72,7 +73,8 @@ std::vector<std::uint32_t> Premultiplied(std::vector<std::uint32_t> texels) {
 }
 
 // Four texels weighed by their share of the sample (fx, fy in 0..256 towards the second).
-std::uint32_t Bilinear(const std::uint32_t* t, int right, int down, std::uint32_t fx, std::uint32_t fy) {
+[[gnu::always_inline]] inline std::uint32_t Bilinear(const std::uint32_t* t, int right, int down, std::uint32_t fx,
+                                                     std::uint32_t fy) {
     std::uint32_t p = t[0], q = t[right], r = t[down], s = t[down + right];
     if ((p | q | r | s) == 0) return 0;
     if (p == q && p == r && p == s) return p;
@@ -136,7 +138,7 @@ void TransformedBlit(const std::uint32_t* texels, int w, int h, const SDL_FRect&
     // A premultiplied tint: colour lanes scale by colour times opacity.
     const bool faded = tint.a < 255, coloured = tint.r < 255 || tint.g < 255 || tint.b < 255;
     const std::uint32_t ta = tint.a, tr = tint.r * ta / 255, tg = tint.g * ta / 255, tb = tint.b * ta / 255;
-    auto blend = [&](std::uint32_t* pixel, std::uint32_t p) {
+    auto blend = [&](std::uint32_t * pixel, std::uint32_t p) __attribute__((always_inline)) {
         if (coloured)
             p = (MulLanes(p >> 8, ta) & 0xff0000) << 8 | (MulLanes(p >> 16, tr) & 0xff) << 16 |
                 (MulLanes(p >> 8, tg) & 0xff) << 8 | (MulLanes(p, tb) & 0xff);
@@ -449,24 +451,25 @@ const TextureCache::Entry* SdlRenderer::Run(const std::string& font, int pixelSi
     return &_runs.Insert(key, run);
 }
 
-void SdlRenderer::DrawRun(const TextureCache::Entry& run, engine::Color color, engine::Vec2 topLeft) {
+void SdlRenderer::DrawRun(const TextureCache::Entry& run, engine::Color color, engine::Vec2 topLeft, float stretch) {
     // Whole pixels keep glyph edges crisp.
-    SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), float(run.width), float(run.height)};
+    SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y), run.width * stretch, run.height * stretch};
     Blit({run.texture, run.pixels.get()}, {0, 0, run.width, run.height}, dst, color, 0, {});
 }
 
 void SdlRenderer::DrawText(const engine::TextStyle& style, std::string_view utf8, engine::Vec2 topLeft) {
-    if (utf8.empty() || ClippedAway()) return;
+    if (utf8.empty() || ClippedAway() || !(style.stretch > 0)) return;
     int size = FontLibrary::PixelSize(style.size);
     int outline = FontLibrary::OutlinePixels(style.outlineWidth);
     if (outline > 0) {
         // The outlined face draws the rim; the plain face goes on top, inset by the rim width.
         if (style.outlineColor.a > 0)
-            if (const auto* rim = Run(style.font, size, outline, utf8)) DrawRun(*rim, style.outlineColor, topLeft);
-        topLeft = topLeft + engine::Vec2{static_cast<float>(outline), static_cast<float>(outline)};
+            if (const auto* rim = Run(style.font, size, outline, utf8))
+                DrawRun(*rim, style.outlineColor, topLeft, style.stretch);
+        topLeft = topLeft + engine::Vec2{1, 1} * (static_cast<float>(outline) * style.stretch);
     }
     if (style.color.a == 0) return;
-    if (const auto* fill = Run(style.font, size, 0, utf8)) DrawRun(*fill, style.color, topLeft);
+    if (const auto* fill = Run(style.font, size, 0, utf8)) DrawRun(*fill, style.color, topLeft, style.stretch);
 }
 
 void SdlRenderer::ApplyClip() {

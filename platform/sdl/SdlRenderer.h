@@ -65,7 +65,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool accelerated);
     std::shared_ptr<const SoftPixels> KeepPixels(int width, int height, const std::uint8_t* argb, int pitch);
     const TextureCache::Entry* Run(const std::string& font, int pixelSize, int outline, std::string_view utf8);
-    void DrawRun(const TextureCache::Entry& run, engine::Color color, engine::Vec2 topLeft);
+    void DrawRun(const TextureCache::Entry& run, engine::Color color, engine::Vec2 topLeft, float stretch);
     SDL_Texture* TintedCopy(const SoftPixels& pixels, SDL_Rect& src, engine::Color tint);
     SDL_Surface* EncodedCopy(const SoftPixels& pixels, const SDL_Rect& src, engine::Color tint);
     const std::vector<std::uint32_t>* PremultipliedCopy(const SoftPixels& pixels, const SDL_Rect& src);

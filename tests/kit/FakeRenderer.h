@@ -55,7 +55,7 @@ public:
         return {static_cast<float>(utf8.size()) * style.size * 0.5f, style.size};
     }
     void DrawText(const engine::TextStyle& style, std::string_view utf8, engine::Vec2 topLeft) override {
-        engine::Vec2 m = MeasureText(style, utf8);
+        engine::Vec2 m = MeasureText(style, utf8) * style.stretch;
         DrawCall& c = Record(DrawCall::Kind::Text, {topLeft.x, topLeft.y, m.x, m.y}, style.color);
         c.text = std::string(utf8);
         c.style = style;

@@ -105,5 +105,35 @@ TEST_F(Texts, ScalesWithTheCanvasAndKeepsItsOutline) {
     EXPECT_EQ(calls[0].dst, (Rect{150, 300, 75, 30}));
 }
 
+// Fails if a moving text is laid out again at every step, if it keeps a stale layout when its
+// text changes, draws the reused runs unstretched, or never comes back to its exact size.
+TEST_F(Texts, AMovingTextReusesItsLayoutStretchedAndRestsAtItsExactSize) {
+    text.text = "hello";
+    struct Step {
+        float scale;
+        const char* text;
+        std::size_t draws;
+        float size, stretch, width;  // drawn size, stretch and width on screen
+    };
+    const Step steps[] = {
+        {0.5f, "hello", 1, 10, 1, 25},     // first drawn: still
+        {0.6f, "hello", 1, 20, 0.6f, 30},  // moving: the canvas-scale layout, stretched
+        {0.7f, "bye", 1, 20, 0.7f, 21},    // a new text while moving is laid out anew
+        {0.7f, "bye", 1, 14, 1, 21},       // still again: its exact size
+        {0, "bye", 0, 0, 0, 0},            // scaled to nothing: nothing drawn
+    };
+    for (const Step& step : steps) {
+        box.GetTransform().SetLocalScale(step.scale);
+        text.text = step.text;
+        auto calls = Drawn();
+        ASSERT_EQ(calls.size(), step.draws) << "scale " << step.scale;
+        if (step.draws == 0) continue;
+        EXPECT_EQ(calls[0].text, step.text);
+        EXPECT_FLOAT_EQ(calls[0].style.size, step.size) << "scale " << step.scale;
+        EXPECT_FLOAT_EQ(calls[0].style.stretch, step.stretch) << "scale " << step.scale;
+        EXPECT_FLOAT_EQ(calls[0].dst.w, step.width) << "scale " << step.scale;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -200,6 +200,20 @@ TEST_F(OffscreenFrame, TextFillsTheMeasuredBoxInItsColour) {
     EXPECT_GT(yellow, 50) << "solid glyph cores carry the text colour exactly";
 }
 
+// Fails if the stretch is ignored (the run drawn at its own size) or applied to the rim's inset
+// but not the run.
+TEST_F(OffscreenFrame, StretchedTextFillsItsStretchedBox) {
+    auto style = Style("Quicksand", 30, kWhite, 2, {255, 0, 0, 255});
+    style.stretch = 2;
+    auto size = _renderer->MeasureText(style, "B-12");
+    _renderer->DrawText(style, "B-12", {10, 40});
+    Finish();
+    auto lit = LitBounds();
+    EXPECT_GT(lit.w, size.x * 2 * 0.8f);
+    EXPECT_LE(lit.x + lit.w, 10 + size.x * 2 + 1);
+    EXPECT_LE(lit.y + lit.h, 40 + size.y * 2 + 1);
+}
+
 TEST_F(OffscreenFrame, OutlinedTextGrowsByTheRimAndShowsBothColours) {
     auto plain = Style("Lato", 32);
     engine::TextStyle outlined = plain;
