@@ -48,14 +48,6 @@ bool Connected() {
     }
 }
 
-void ShowLoading() {
-    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
-}
-
-void HideLoading() {
-    if (auto* ui = UIManager::Registered()) ui->HideLoading();
-}
-
 }  // namespace
 
 void SceneTitle::Start() {
@@ -180,13 +172,13 @@ void SceneTitle::LoginByGuest() {
     if (_signingIn || !Connected()) return;
     _signingIn = true;
     StartRoutine(StartLogin([this] { GuestLoginStart(); }));
-    ShowLoading();
+    ui::ShowLoading();
 }
 
 void SceneTitle::LoginBySocial() {
     if (_signingIn || !Connected()) return;
     _signingIn = true;
-    ShowLoading();
+    ui::ShowLoading();
     StartRoutine(StartLogin([this] { SocialLoginStart(); }));
 }
 
@@ -219,21 +211,21 @@ void SceneTitle::SocialLoginStart() {
         });
         return;
     }
-    HideLoading();  // the name dialog is the player's to answer
+    ui::HideLoading();  // the name dialog is the player's to answer
     sdk->Login([self](const platform::SocialLoginResult& r) {
         if (auto* title = self.Get()) title->AuthCallback(r);
     });
 }
 
 void SceneTitle::AuthCallback(const platform::SocialLoginResult& result) {
-    HideLoading();
+    ui::HideLoading();
     auto* sdk = platform::SocialSdk::Instance();
     if (!result.error.empty()) {
         spdlog::info("social sign-in: {}", result.error);
     } else if (result.cancelled) {
         spdlog::info("User cancelled Login");
     } else if (sdk && sdk->IsLoggedIn()) {
-        ShowLoading();
+        ui::ShowLoading();
         RefreshSocialButton();
         engine::Handle<SceneTitle> self(this);
         sdk->QueryProfile([self](const platform::SocialProfileResult& r) {
@@ -245,7 +237,7 @@ void SceneTitle::AuthCallback(const platform::SocialLoginResult& result) {
 }
 
 void SceneTitle::NameCallback(const platform::SocialProfileResult& result) {
-    HideLoading();
+    ui::HideLoading();
     if (!result.error.empty()) {
         spdlog::info("social profile: {}", result.error);
         SignInStopped();
@@ -254,7 +246,7 @@ void SceneTitle::NameCallback(const platform::SocialProfileResult& result) {
     auto* sdk = platform::SocialSdk::Instance();
     NetRequestUserLogin::Request(protocol::SocialType::Social, sdk->UserId(), result.name,
                                  Bound(*this, &SceneTitle::NetRequestUserLoginCallback_Facebook), sdk->Proof());
-    ShowLoading();
+    ui::ShowLoading();
 }
 
 void SceneTitle::SignInStopped() {
@@ -263,7 +255,7 @@ void SceneTitle::SignInStopped() {
 }
 
 void SceneTitle::SignedIn(const ResPacketUserLogin& res, bool social) {
-    HideLoading();
+    ui::HideLoading();
     if (NetRequestUserLogin::Refused(res)) return;
     auto& player = PlayerDataManager::Instance();
     player.SetDataFriendRequestedBingoList(res.data.friend_requested_bingo_list);
@@ -272,7 +264,7 @@ void SceneTitle::SignedIn(const ResPacketUserLogin& res, bool social) {
     player.SetDataFriendRecommendList(res.data.friend_recommend_list);
     player.SetDataByPacketUserDataInfo(res.data.user);
     NetworkManager::Instance().SetToken(res.data.token);
-    ShowLoading();
+    ui::ShowLoading();
     NetRequestGetGameInfo::Request(Bound(*this, &SceneTitle::NetRequestGetGameInfoCallback));
     if (auto* events = AppEventManager::Installed()) {
         if (social) events->SendAppEventFacebookLogin(FacebookLoginWhere::Title);
@@ -292,7 +284,7 @@ void SceneTitle::NetRequestGetGameInfoCallback(const ResPacketGetGameInfo& res) 
 }
 
 void SceneTitle::NetworkProcessMessage(const ResPacketUserMessage& res) {
-    HideLoading();
+    ui::HideLoading();
     if (NetRequestUserMessage::Refused(res)) return;
     PlayerDataManager::Instance().SetDataUserMessages(res.data.userMessages);
     loginComplete = true;

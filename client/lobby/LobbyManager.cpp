@@ -18,18 +18,6 @@
 #include "client/ui/UIManager.h"
 #include "client/ui/UISpriteManager.h"
 
-namespace {
-
-void ShowLoading() {
-    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
-}
-
-void HideLoading() {
-    if (auto* ui = UIManager::Registered()) ui->HideLoading();
-}
-
-}  // namespace
-
 bool LobbyManager::HasFeature(PopupType type) {
     auto* list = PopupList::Registered();
     if (list && list->GetPopup(type)) return true;
@@ -75,10 +63,10 @@ void LobbyManager::OpenPopupGameStart() { OpenFeature(PopupType::PopupGameStart)
 
 void LobbyManager::OpenPopupFriend() {
     if (!HasFeature(PopupType::PopupFriends)) return;
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<LobbyManager> self(this);
     NetRequestUserFriendList::Request([self](const ResPacketUserFriendList& res) {
-        HideLoading();
+        ui::HideLoading();
         if (NetRequestUserFriendList::Refused(res)) return;
         auto& player = PlayerDataManager::Instance();
         player.SetDataFriendRequestedBingoList(res.data.friend_requested_bingo_list);
@@ -109,10 +97,10 @@ void LobbyManager::OpenPopupUserProfile() { OpenFeature(PopupType::PopupMyUserPr
 void LobbyManager::OpenPopupDailyBingo() {
     if (!HasFeature(PopupType::PopupDailyBingo)) return;
     spdlog::debug("OnPopupDailyBingo ");
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<LobbyManager> self(this);
     NetRequestGetDailyBingoData::Request([self](const ResPacketGetDailyBingoData& res) {
-        HideLoading();
+        ui::HideLoading();
         if (NetRequestGetDailyBingoData::Refused(res)) return;
         auto& player = PlayerDataManager::Instance();
         player.user_ball = res.data.user_ball;
@@ -127,10 +115,10 @@ void LobbyManager::OpenPopupDailyBingo() {
 
 void LobbyManager::OpenPopupMessage() {
     if (!HasFeature(PopupType::PopupMessageList)) return;
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<LobbyManager> self(this);
     NetRequestUserMessage::Request([self](const ResPacketUserMessage& res) {
-        HideLoading();
+        ui::HideLoading();
         if (NetRequestUserMessage::Refused(res)) return;
         PlayerDataManager::Instance().SetDataUserMessages(res.data.userMessages);
         if (auto* lobby = self.Get())

@@ -11,14 +11,6 @@
 
 namespace {
 
-void ShowLoading() {
-    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
-}
-
-void HideLoading() {
-    if (auto* ui = UIManager::Registered()) ui->HideLoading();
-}
-
 void AddRows(std::vector<FriendData>& rows, const std::vector<PacketFriendListItem>& list, FriendButtonType button) {
     for (const auto& entry : list) {
         FriendData row;
@@ -82,11 +74,11 @@ void FriendScrollItem::RefreshList() {
 void FriendScrollItem::OnPressFriend() {
     if (_busy) return;
     _busy = true;
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<FriendScrollItem> self(this);
     const FriendData shown = friendData;
     NetRequestUserInfo::Request(shown.uid, [self, shown](const ResPacketUserInfo& res) {
-        HideLoading();
+        ui::HideLoading();
         auto* row = self.Get();
         if (row) row->_busy = false;
         if (NetRequestUserInfo::Refused(res)) return;
@@ -102,11 +94,11 @@ void FriendScrollItem::OnPressFriend() {
 void FriendScrollItem::OnClickAsk() {
     if (_busy) return;
     _busy = true;
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<FriendScrollItem> self(this);
     const std::string uid = friendData.uid;
     NetRequestUserRequestBingo::Request(uid, [self, uid](const ResPacketUserRequestBingo& res) {
-        HideLoading();
+        ui::HideLoading();
         auto* row = self.Get();
         if (NetRequestUserRequestBingo::Refused(res)) {
             if (row) row->_busy = false;
@@ -121,11 +113,11 @@ void FriendScrollItem::OnClickAsk() {
 void FriendScrollItem::OnClickAdd() {
     if (_busy) return;
     _busy = true;
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<FriendScrollItem> self(this);
     const std::string uid = friendData.uid;
     NetRequestUserAddFriend::Request(uid, [self, uid](const ResPacketUserAddFriend& res) {
-        HideLoading();
+        ui::HideLoading();
         auto* row = self.Get();
         if (NetRequestUserAddFriend::Refused(res)) {
             if (row) row->_busy = false;

@@ -14,18 +14,6 @@
 #include "platform/UrlOpener.h"
 #include "protocol/WireNumbers.h"
 
-namespace {
-
-void ShowLoading() {
-    if (auto* ui = UIManager::Registered()) ui->ShowLoading();
-}
-
-void HideLoading() {
-    if (auto* ui = UIManager::Registered()) ui->HideLoading();
-}
-
-}  // namespace
-
 void PopupSettings::OnPopupShow() {
     Popup::OnPopupShow();
     auto& player = PlayerDataManager::Instance();
@@ -72,7 +60,7 @@ void PopupSettings::FacebookLogin() {
     engine::Handle<PopupSettings> self(this);
     auto* sdk = platform::SocialSdk::Instance();
     if (sdk && sdk->IsLoggedIn()) {
-        ShowLoading();
+        ui::ShowLoading();
         AuthCallback({});
         return;
     }
@@ -89,16 +77,16 @@ void PopupSettings::AuthCallback(const platform::SocialLoginResult& result) {
     else if (result.cancelled)
         spdlog::info("User cancelled Login");
     if (!result.error.empty() || result.cancelled || !sdk || !sdk->IsLoggedIn()) {
-        HideLoading();
+        ui::HideLoading();
         return;
     }
-    ShowLoading();
+    ui::ShowLoading();
     engine::Handle<PopupSettings> self(this);
     sdk->QueryProfile([self](const platform::SocialProfileResult& r) {
         if (auto* popup = self.Get())
             popup->NameCallback(r);
         else
-            HideLoading();
+            ui::HideLoading();
     });
     if (auto* social = FacebookManager::Registered()) social->GetFriendList();
 }
@@ -106,7 +94,7 @@ void PopupSettings::AuthCallback(const platform::SocialLoginResult& result) {
 void PopupSettings::NameCallback(const platform::SocialProfileResult& result) {
     if (!result.error.empty()) {
         spdlog::info("social profile: {}", result.error);
-        HideLoading();
+        ui::HideLoading();
         return;
     }
     auto* sdk = platform::SocialSdk::Instance();
@@ -117,13 +105,13 @@ void PopupSettings::NameCallback(const platform::SocialProfileResult& result) {
             if (auto* popup = self.Get())
                 popup->NetRequestUserLoginCallback_Facebook(res);
             else
-                HideLoading();
+                ui::HideLoading();
         },
         sdk->Proof());
 }
 
 void PopupSettings::NetRequestUserLoginCallback_Facebook(const ResPacketUserLogin& res) {
-    HideLoading();
+    ui::HideLoading();
     if (NetRequestUserLogin::Refused(res)) return;
     auto& player = PlayerDataManager::Instance();
     player.SetDataFriendRequestedBingoList(res.data.friend_requested_bingo_list);

@@ -43,3 +43,15 @@ private:
 
     engine::RoutineId _loadingFadeRoutine;
 };
+
+namespace ui {
+
+// The loading indicator from code that may also run without the UI services (a test's bare scene).
+inline void ShowLoading() {
+    if (auto* manager = UIManager::Registered()) manager->ShowLoading();
+}
+inline void HideLoading() {
+    if (auto* manager = UIManager::Registered()) manager->HideLoading();
+}
+
+}  // namespace ui

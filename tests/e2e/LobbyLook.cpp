@@ -7,24 +7,16 @@
 #include "client/lobby/PuzzlePopups.h"
 #include "client/ui/GameArt.h"
 #include "engine/ui/Text.h"
-#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "tests/e2e/ClientRun.h"
+#include "tests/kit/SaveFrame.h"
 #include "tests/kit/TempDir.h"
 #include "tests/server/harness/ServerProcess.h"
 
 namespace {
 
 bool Save(engine::Engine& engine, engine::Renderer& renderer, const std::string& path) {
-    engine.Render(renderer);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    if (!renderer.ReadPixels(pixels, w, h) || !platform::PngWriter::Write(path, pixels, w, h)) {
-        std::fprintf(stderr, "lobby_look: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
+    return testkit::SaveFrame(engine, renderer, path, "lobby_look");
 }
 
 }  // namespace

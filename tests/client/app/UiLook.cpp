@@ -13,8 +13,8 @@
 #include "client/ui/UiBuild.h"
 #include "engine/ui/RectMask2D.h"
 #include "platform/sdl/NullAudio.h"
-#include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "tests/kit/SaveFrame.h"
 
 namespace {
 
@@ -45,15 +45,7 @@ engine::Template RowTemplate() {
 }
 
 bool Save(engine::Engine& engine, engine::Renderer& renderer, const std::string& path) {
-    engine.Render(renderer);
-    std::vector<std::uint8_t> pixels;
-    int w = 0, h = 0;
-    if (!renderer.ReadPixels(pixels, w, h) || !platform::PngWriter::Write(path, pixels, w, h)) {
-        std::fprintf(stderr, "ui_look: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    return true;
+    return testkit::SaveFrame(engine, renderer, path, "ui_look");
 }
 
 }  // namespace
