@@ -22,13 +22,10 @@ using ui::ink;
 template <class F>
 engine::GameObject& AddButton(engine::GameObject& parent, std::string name, std::string_view sprite, std::string label,
                               const ui::Place& place, engine::Object* owner, F onClick) {
-    auto& image = ui::AddImage(parent, std::move(name), sprite, place);
-    ui::AddText(image.GetGameObject(), "Text", std::move(label),
-                {{0.5f, 0.5f}, {0, 4}, {place.size.x - 20, place.size.y - 16}}, 34);
-    auto& button = image.GetGameObject().AddComponent<engine::Button>();
-    button.pressScale = 0.95f;
+    // The game's one button: pressed look, tap sound, outlined label fitted to the button.
+    auto& button = ui::AddButton(parent, std::move(name), sprite, place, std::move(label), 34);
     button.onClick.Subscribe(owner, "click", [onClick](engine::Object&, const engine::ButtonClick&) { onClick(); });
-    return image.GetGameObject();
+    return button.GetGameObject();
 }
 
 engine::Template GameStart(MatchFlow flow) {
