@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -164,6 +166,21 @@ BareServer::~BareServer() {
     kill(_pid, SIGTERM);
     waitpid(_pid, nullptr, 0);
     std::filesystem::remove(_bodyFile);
+}
+
+std::string PlainMatchEnd(const std::string& started) {
+    nlohmann::json end{{"game_key", nlohmann::json::parse(started, nullptr, false)["data"]["game_key"]},
+                       {"score", 0},
+                       {"count_bingo", 0},
+                       {"count_remain_turn", 0},
+                       {"count_marking", 4},
+                       {"item_index_list", nlohmann::json::array()},
+                       {"is_double_xp", 0},
+                       {"is_double_coin", 0},
+                       {"add_coin", 0},
+                       {"puzzle_no", 1},
+                       {"part_no_array", nlohmann::json::array()}};
+    return end.dump();
 }
 
 }  // namespace bench_server

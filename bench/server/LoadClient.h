@@ -19,6 +19,10 @@ struct LoadRequest {
 // Sends one request; true when it answered HTTP 200 with code 0. `answer` gets the body.
 bool Send(httplib::Client& client, const LoadRequest& request, std::string* answer = nullptr);
 
+// The body of a game_end that settles the match game_start answered with `started`: four
+// marks, nothing else, so any real match allows it.
+std::string PlainMatchEnd(const std::string& started);
+
 struct LoadResult {
     std::size_t requests = 0;  // units of work that succeeded (each a request, or a pair)
     std::size_t failures = 0;

@@ -137,19 +137,7 @@ bench_server::LoadUnit PairUnit(const std::vector<Player>& players) {
         const std::string& token = players[static_cast<std::size_t>(c) % players.size()].token;
         std::string started;
         if (!bench_server::Send(client, {"/api/v1/game/game_start", startBody, token}, &started)) return false;
-        auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
-        nlohmann::json end{{"game_key", key},
-                           {"score", 0},
-                           {"count_bingo", 0},
-                           {"count_remain_turn", 0},
-                           {"count_marking", 4},
-                           {"item_index_list", nlohmann::json::array()},
-                           {"is_double_xp", 0},
-                           {"is_double_coin", 0},
-                           {"add_coin", 0},
-                           {"puzzle_no", 1},
-                           {"part_no_array", nlohmann::json::array()}};
-        return bench_server::Send(client, {"/api/v1/game/game_end", end.dump(), token});
+        return bench_server::Send(client, {"/api/v1/game/game_end", bench_server::PlainMatchEnd(started), token});
     };
 }
 

@@ -69,19 +69,7 @@ bool Match(httplib::Client& client, const Player& player) {
     std::string started;
     if (!failures.Send(client, {"/api/v1/game/game_start", R"({"count_user_card":4})", player.token}, &started))
         return false;
-    auto key = nlohmann::json::parse(started, nullptr, false)["data"]["game_key"];
-    nlohmann::json end{{"game_key", key},
-                       {"score", 0},
-                       {"count_bingo", 0},
-                       {"count_remain_turn", 0},
-                       {"count_marking", 4},
-                       {"item_index_list", nlohmann::json::array()},
-                       {"is_double_xp", 0},
-                       {"is_double_coin", 0},
-                       {"add_coin", 0},
-                       {"puzzle_no", 1},
-                       {"part_no_array", nlohmann::json::array()}};
-    return failures.Send(client, {"/api/v1/game/game_end", end.dump(), player.token});
+    return failures.Send(client, {"/api/v1/game/game_end", bench_server::PlainMatchEnd(started), player.token});
 }
 
 }  // namespace

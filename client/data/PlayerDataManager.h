@@ -59,6 +59,14 @@ public:
     void SetDataFriendUidList(const FriendList& list);
     void SetDataFriendRequestedList(const FriendList& list);
     void SetDataFriendRecommendList(const FriendList& list);
+    // The four lists of any answer that carries them (a sign-in, the friend list).
+    template <class Answer>
+    void SetDataFriendLists(const Answer& data) {
+        SetDataFriendRequestedBingoList(data.friend_requested_bingo_list);
+        SetDataFriendUidList(data.friend_uid_list);
+        SetDataFriendRequestedList(data.friend_requested_list);
+        SetDataFriendRecommendList(data.friend_recommend_list);
+    }
     void SetDataDailyBingoRankList(const std::optional<std::vector<PacketRankInfoItem>>& list);
     void SetTier(int tier) { gameInfo.user_rank_tier.tier = tier; }
     void SetRewardTier(int reward_tier) { gameInfo.user_rank_tier.reward_tier = reward_tier; }

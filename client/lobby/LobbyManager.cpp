@@ -69,10 +69,7 @@ void LobbyManager::OpenPopupFriend() {
         ui::HideLoading();
         if (NetRequestUserFriendList::Refused(res)) return;
         auto& player = PlayerDataManager::Instance();
-        player.SetDataFriendRequestedBingoList(res.data.friend_requested_bingo_list);
-        player.SetDataFriendUidList(res.data.friend_uid_list);
-        player.SetDataFriendRequestedList(res.data.friend_requested_list);
-        player.SetDataFriendRecommendList(res.data.friend_recommend_list);
+        player.SetDataFriendLists(res.data);
         AppEventManager::whereBingoBallRequest = "Lobby";
         if (auto* lobby = self.Get()) lobby->OpenFeature(PopupType::PopupFriends);
     });

@@ -114,10 +114,7 @@ void PopupSettings::NetRequestUserLoginCallback_Facebook(const ResPacketUserLogi
     ui::HideLoading();
     if (NetRequestUserLogin::Refused(res)) return;
     auto& player = PlayerDataManager::Instance();
-    player.SetDataFriendRequestedBingoList(res.data.friend_requested_bingo_list);
-    player.SetDataFriendUidList(res.data.friend_uid_list);
-    player.SetDataFriendRequestedList(res.data.friend_requested_list);
-    player.SetDataFriendRecommendList(res.data.friend_recommend_list);
+    player.SetDataFriendLists(res.data);
     player.SetDataByPacketUserDataInfo(res.data.user);
     NetworkManager::Instance().SetToken(res.data.token);
     // The popup may be gone by the answer; the reload is kept with the request.

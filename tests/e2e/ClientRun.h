@@ -30,6 +30,13 @@
 
 namespace e2e {
 
+// How often `path` stands in a server's log: the times that command was answered.
+inline int Count(const std::string& log, const std::string& path) {
+    int n = 0;
+    for (std::size_t at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++n;
+    return n;
+}
+
 class ClientRun {
 public:
     ClientRun(const std::filesystem::path& dataDir, const std::string& serverUrl,

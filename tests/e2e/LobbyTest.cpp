@@ -10,14 +10,9 @@
 namespace {
 
 using e2e::ClientRun;
+using e2e::Count;
 using namespace testing_server;
 using testkit::TempDir;
-
-int Count(const std::string& log, const std::string& path) {
-    int n = 0;
-    for (std::size_t at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++n;
-    return n;
-}
 
 class Lobby : public testing::Test {
 protected:
