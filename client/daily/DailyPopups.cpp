@@ -255,12 +255,7 @@ engine::Template DailyMission() {
             ui::PopupTitle(panel, "Daily Missions");
             ui::AddImage(panel, "Clock", "icon_calendar", {{0.5f, 1}, {-120, -130}, {50, 50}});
             popup.remainTimeText = &ui::AddText(panel, "RemainTime", "", {{0.5f, 1}, {30, -130}, {240, 50}}, 34, blue);
-            auto& view = panel.AddChild("List");
-            ui::Put(view, {{0.5f, 0.5f}, {0, -10}, {620, 800}});
-            view.AddComponent<engine::RectMask2D>();
-            auto& content = view.AddChild("Content");
-            auto& list = view.AddComponent<DailyMissionScroll>();
-            list.content = &content;
+            auto& list = ui::AddScrollList<DailyMissionScroll>(panel, "List", {{0.5f, 0.5f}, {0, -10}, {620, 800}});
             list.contentCornerPos = ScrollContentPos::Up_Center;
             list.spacing_Y = 12;
             list.padding_top = 6;

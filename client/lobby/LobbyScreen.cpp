@@ -123,12 +123,7 @@ void BuildPackageBanner(engine::GameObject& canvas, LobbyManager& lobby) {
 void BuildCarousel(engine::GameObject& canvas, LobbyManager& lobby) {
     auto& area = canvas.AddChild("PuzzleList");
     ui::Put(area, {{0.5f, 0}, {0, 720}, {720, 420}});
-    auto& view = area.AddChild("View");
-    ui::Put(view, {{0.5f, 0.5f}, {0, 0}, {720, 420}});
-    view.AddComponent<engine::RectMask2D>();
-    auto& content = view.AddChild("Content");
-    auto& list = view.AddComponent<PuzzleListScroll>();
-    list.content = &content;
+    auto& list = ui::AddScrollList<PuzzleListScroll>(area, "View", {{0.5f, 0.5f}, {0, 0}, {720, 420}});
     list.openMatch = [&lobby] { lobby.OpenPopupGameStart(); };
     auto& left = ui::AddButton(area, "BtnPrev", "icon_back", {{0, 0.5f}, {50, 0}, {70, 70}}, "", 20);
     left.onClick.Subscribe(&list, "prev", [&list](engine::Object&, const engine::ButtonClick&) { list.OnClickPrev(); });

@@ -121,28 +121,24 @@ void PopupPuzzle::ClaimAnswered(const ResPacketGamePuzzleClaim& res) {
 }
 
 engine::Template PuzzlePopups::Collection() {
-    return {"PopupPuzzleCollection", [](engine::GameObject& root) {
-                auto& popup = root.AddComponent<PopupPuzzleCollection>();
-                popup.isTweening = false;  // the recycling list measures its view while it is made
-                auto& panel = ui::PopupPanel(root, {660, 1100});
-                ui::PopupTitle(panel, "Puzzles");
-                popup.textPuzzleComplete =
-                    &ui::AddText(panel, "TextPuzzleComplete", "", {{0.5f, 1}, {0, -125}, {400, 44}}, 32, ui::blue);
-                auto& view = panel.AddChild("List");
-                ui::Put(view, {{0.5f, 0.5f}, {0, 10}, {600, 760}});
-                view.AddComponent<engine::RectMask2D>();
-                auto& content = view.AddChild("Content");
-                auto& list = view.AddComponent<PuzzleCollectionScroll>();
-                list.content = &content;
-                list.scrollType = ScrollType::Vertical;
-                list.contentCornerPos = ScrollContentPos::Up_Center;
-                list.itemCountInLine = 3;
-                list.spacing_X = 16;
-                list.spacing_Y = 16;
-                list.padding_top = 8;
-                popup.scroll = &list;
-                ui::PopupCloseButton(panel, popup, "Close");
-            }};
+    return {
+        "PopupPuzzleCollection", [](engine::GameObject& root) {
+            auto& popup = root.AddComponent<PopupPuzzleCollection>();
+            popup.isTweening = false;  // the recycling list measures its view while it is made
+            auto& panel = ui::PopupPanel(root, {660, 1100});
+            ui::PopupTitle(panel, "Puzzles");
+            popup.textPuzzleComplete =
+                &ui::AddText(panel, "TextPuzzleComplete", "", {{0.5f, 1}, {0, -125}, {400, 44}}, 32, ui::blue);
+            auto& list = ui::AddScrollList<PuzzleCollectionScroll>(panel, "List", {{0.5f, 0.5f}, {0, 10}, {600, 760}});
+            list.scrollType = ScrollType::Vertical;
+            list.contentCornerPos = ScrollContentPos::Up_Center;
+            list.itemCountInLine = 3;
+            list.spacing_X = 16;
+            list.spacing_Y = 16;
+            list.padding_top = 8;
+            popup.scroll = &list;
+            ui::PopupCloseButton(panel, popup, "Close");
+        }};
 }
 
 engine::Template PuzzlePopups::Detail() {

@@ -96,12 +96,7 @@ engine::Template MessageRow() {
 
 template <class List>
 List& AddList(engine::GameObject& panel, const ui::Place& place, engine::Template row) {
-    auto& view = panel.AddChild("Scroll");
-    ui::Put(view, place);
-    view.AddComponent<engine::RectMask2D>();
-    auto& content = view.AddChild("Content");
-    auto& list = view.AddComponent<List>();
-    list.content = &content;
+    auto& list = ui::AddScrollList<List>(panel, "Scroll", place);
     list.scrollType = ScrollType::Vertical;
     list.contentCornerPos = ScrollContentPos::Up_Center;
     list.spacing_Y = 12;

@@ -146,12 +146,8 @@ engine::Template Shop() {
                 BuildTabs(panel, popup);
                 BuildPackageBanner(panel, popup);
                 BuildInventory(panel, popup);
-                auto& view = panel.AddChild("ProductScroll");
-                ui::Put(view, {{0.5f, 0}, {0, 470}, {rowWidth + 20, 590}});
-                view.AddComponent<engine::RectMask2D>();
-                auto& content = view.AddChild("Content");
-                auto& list = view.AddComponent<ProductScroll>();
-                list.content = &content;
+                auto& list = ui::AddScrollList<ProductScroll>(panel, "ProductScroll",
+                                                              {{0.5f, 0}, {0, 470}, {rowWidth + 20, 590}});
                 list.scrollType = ScrollType::Vertical;
                 list.contentCornerPos = ScrollContentPos::Up_Center;
                 list.spacing_Y = rowSpacing;

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -34,5 +35,18 @@ engine::Text& AddText(engine::GameObject& parent, std::string name, std::string 
 // the lightest part of the face) and the pressed look and tap sound of every button.
 engine::Button& AddButton(engine::GameObject& parent, std::string name, std::string_view sprite, const Place& place,
                           std::string label, float fontSize);
+
+// A scrolling list: a masked view named `name` at `place`, its "Content" child, and the list
+// component on the view, given its content.
+template <class List>
+List& AddScrollList(engine::GameObject& parent, std::string name, const Place& place) {
+    auto& view = parent.AddChild(std::move(name));
+    Put(view, place);
+    view.template AddComponent<engine::RectMask2D>();
+    auto& content = view.AddChild("Content");
+    auto& list = view.template AddComponent<List>();
+    list.content = &content;
+    return list;
+}
 
 }  // namespace ui
